@@ -1,0 +1,38 @@
+#pragma once
+// ByteSet: a counted run of bytes without terminator, laid out as a 32-bit dimension count
+// (always 1), a 32-bit byte count, then the bytes. The empty value stands for "no byte set";
+// Empty() is the one constant empty byte set (dimension 1, count 0) that callers pass in its place.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "memory.h"
+
+namespace vorlanta {
+
+class ByteSet {
+ public:
+  ByteSet() = default;
+  explicit ByteSet(std::string_view bytes);
+
+  ByteSet(const ByteSet& other);
+  ByteSet& operator=(const ByteSet& other);
+  ByteSet(ByteSet&&) noexcept = default;
+  ByteSet& operator=(ByteSet&&) noexcept = default;
+  ~ByteSet() = default;
+
+  static const ByteSet& Empty();
+
+  [[nodiscard]] std::uint32_t dimensions() const noexcept;
+  [[nodiscard]] std::uint32_t size() const noexcept;
+  [[nodiscard]] const char* data() const noexcept;
+  [[nodiscard]] std::string_view view() const noexcept { return {data(), size()}; }
+  [[nodiscard]] bool allocated() const noexcept { return static_cast<bool>(block_); }
+
+ private:
+  static constexpr std::size_t kHeaderBytes = 8;
+  Block block_;
+};
+
+}  // namespace vorlanta

@@ -1,0 +1,34 @@
+#include "growing_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vorlanta {
+
+GrowingBuffer::GrowingBuffer(std::size_t expected_bytes)
+    : block_(AllocateBlock(std::max<std::size_t>(expected_bytes, 16))),
+      capacity_(std::max<std::size_t>(expected_bytes, 16)) {}
+
+void GrowingBuffer::Grow(std::size_t more) {
+  const std::size_t capacity = std::max(capacity_ * 2, length_ + more);
+  Block larger = AllocateBlock(capacity);
+  std::memcpy(larger.get(), block_.get(), length_);
+  block_ = std::move(larger);
+  capacity_ = capacity;
+}
+
+void GrowingBuffer::AppendUnchecked(std::string_view bytes) noexcept {
+  if (bytes.empty()) return;
+  std::memcpy(block_.get() + length_, bytes.data(), bytes.size());
+  length_ += bytes.size();
+}
+
+Text GrowingBuffer::Finish() const {
+  if (length_ == 0) return {};
+  Block result = AllocateBlock(length_ + 1);
+  std::memcpy(result.get(), block_.get(), length_);
+  result[length_] = '\0';
+  return Text::Adopt(std::move(result), length_);
+}
+
+}  // namespace vorlanta

@@ -1,0 +1,66 @@
+#include "memory.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace vorlanta {
+namespace {
+
+// "分配 " and " 字节内存失败!" in the narrow code page.
+constexpr std::string_view kMessageHead = "\xB7\xD6\xC5\xE4 ";
+constexpr std::string_view kMessageTail = " \xD7\xD6\xBD\xDA\xC4\xDA\xB4\xE6\xCA\xA7\xB0\xDC!";
+
+[[noreturn]] void ReportToStandardError(std::string_view message) {
+  std::fwrite(message.data(), 1, message.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+  _exit(255);
+}
+
+AllocationFailureReporter g_reporter = nullptr;
+bool g_fail_next = false;
+bool g_reporting = false;
+
+// The message is built on the stack: the heap is what just failed.
+[[noreturn]] void ReportFailure(std::size_t bytes) {
+  char message[96];
+  std::size_t length = kMessageHead.size();
+  kMessageHead.copy(message, length);
+  auto [end, error] = std::to_chars(message + length, message + sizeof message, bytes);
+  (void)error;
+  length = static_cast<std::size_t>(end - message);
+  kMessageTail.copy(message + length, kMessageTail.size());
+  length += kMessageTail.size();
+  const std::string_view text(message, length);
+
+  // A second failure while the first is being reported (the error box itself needs memory)
+  // ends the process at once.
+  if (g_reporter == nullptr || g_reporting) ReportToStandardError(text);
+  g_reporting = true;
+  g_reporter(text);
+  ReportToStandardError(text);  // a reporter that returns is treated as the default one
+}
+
+}  // namespace
+
+void BlockDeleter::operator()(char* block) const noexcept { std::free(block); }
+
+Block AllocateBlock(std::size_t bytes) {
+  const std::size_t request = bytes == 0 ? 1 : bytes;
+  void* memory = nullptr;
+  if (g_fail_next) {
+    g_fail_next = false;
+  } else {
+    memory = std::malloc(request);
+  }
+  if (memory == nullptr) ReportFailure(bytes);
+  return Block(static_cast<char*>(memory));
+}
+
+void SetAllocationFailureReporter(AllocationFailureReporter reporter) { g_reporter = reporter; }
+
+void FailNextAllocationForTesting() { g_fail_next = true; }
+
+}  // namespace vorlanta

@@ -1,0 +1,29 @@
+#pragma once
+// Every block of bytes that the text and file operations hand out comes from here. A request that
+// cannot be met is never ignored: it goes to the allocation-failure reporter, which does not return.
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace vorlanta {
+
+struct BlockDeleter {
+  void operator()(char* block) const noexcept;
+};
+
+// An owned block of raw bytes.
+using Block = std::unique_ptr<char[], BlockDeleter>;
+
+// Returns a block of at least one byte that holds `bytes` bytes. Never returns an empty block.
+Block AllocateBlock(std::size_t bytes);
+
+// Called with the ready-made message (narrow text, no terminator) when a request fails. It must not
+// return; the default one prints the size to standard error and ends the process with status -1.
+using AllocationFailureReporter = void (*)(std::string_view message);
+void SetAllocationFailureReporter(AllocationFailureReporter reporter);
+
+// Test seam: the next request fails as though the system had no memory left.
+void FailNextAllocationForTesting();
+
+}  // namespace vorlanta

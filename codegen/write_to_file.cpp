@@ -1,0 +1,104 @@
+#include "write_to_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include "platform/narrow_codec.h"
+
+namespace vorlanta {
+namespace {
+
+constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+
+// Closes the descriptor on every path out; Close() reports whether the close itself worked.
+class FileHandle {
+ public:
+  explicit FileHandle(int descriptor) noexcept : descriptor_(descriptor) {}
+  FileHandle(FileHandle&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  FileHandle& operator=(FileHandle&&) = delete;
+  ~FileHandle() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  [[nodiscard]] int get() const noexcept { return descriptor_; }
+  [[nodiscard]] bool valid() const noexcept { return descriptor_ >= 0; }
+  bool Close() noexcept { return ::close(std::exchange(descriptor_, -1)) == 0; }
+
+ private:
+  int descriptor_;
+};
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t cut = path.find_last_of('/');
+  if (cut == std::string::npos) return ".";
+  if (cut == 0) return "/";
+  return path.substr(0, cut);
+}
+
+bool FolderIsWritable(const std::string& path) {
+  struct stat folder {};
+  return ::stat(FolderOf(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
+         (folder.st_mode & kAnyWriteBit) != 0;
+}
+
+// Opens an existing file, or creates a new one, without emptying it: an existing file must first
+// pass the read-only and lock checks, so that a refused file keeps its content.
+FileHandle OpenForWriting(const std::string& path) {
+  FileHandle file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+  if (file.valid() || errno != ENOENT) return file;
+  if (!FolderIsWritable(path)) return FileHandle(-1);
+  return FileHandle(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+}
+
+bool IsReadOnly(const struct stat& info) { return (info.st_mode & kAnyWriteBit) == 0; }
+
+// Both kinds of advisory lock, so that neither a flock() nor a fcntl() holder is overwritten.
+bool LockExclusively(int descriptor) {
+  if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) return false;
+  struct flock region {};
+  region.l_type = F_WRLCK;
+  region.l_whence = SEEK_SET;
+  return ::fcntl(descriptor, F_SETLK, &region) == 0;
+}
+
+bool WriteAll(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteToFile(const Text& file_name, std::initializer_list<const ByteSet*> byte_sets) {
+  if (file_name.empty()) return false;
+  const std::string path = narrow::ToUtf8(file_name.view());
+  FileHandle file = OpenForWriting(path);
+  if (!file.valid()) return false;
+
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0 || IsReadOnly(info)) return false;
+  if (!LockExclusively(file.get())) return false;
+  if (S_ISREG(info.st_mode) && ::ftruncate(file.get(), 0) != 0) return false;
+
+  for (const ByteSet* bytes : byte_sets) {
+    if (bytes == nullptr || bytes->size() == 0) continue;
+    if (!WriteAll(file.get(), bytes->view())) {
+      file.Close();
+      return false;
+    }
+  }
+  return file.Close();
+}
+
+}  // namespace vorlanta

@@ -1,0 +1,100 @@
+#include "codegen/text_operations.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "codegen/run_directory.h"
+
+namespace vorlanta {
+namespace {
+
+TEST(ToText, WritesSignedDecimalAtTheLimits) {
+  const std::pair<std::int32_t, const char*> cases[] = {
+      {0, "0"}, {255, "255"}, {-1, "-1"}, {65280, "65280"},
+      {INT32_MIN, "-2147483648"}, {INT32_MAX, "2147483647"}};
+  for (const auto& [value, expected] : cases) {
+    EXPECT_EQ(ToText(value).view(), expected) << value;
+  }
+}
+
+TEST(JoinTexts, JoinsInOrderIntoOneNewText) {
+  const Text a("ab");
+  const Text b("cd");
+  const Text joined = JoinTexts(a, Text(), b, std::string_view("e"));
+  EXPECT_EQ(joined.view(), "abcde");
+  EXPECT_EQ(TextLength(joined), 5U);
+  EXPECT_NE(joined.data(), a.data());
+}
+
+TEST(JoinTexts, MissingAndEmptyPiecesGiveAnAllocatedEmptyText) {
+  const Text joined = JoinTexts(Text(), Text(""), Text());
+  EXPECT_TRUE(joined.allocated());
+  EXPECT_EQ(TextLength(joined), 0U);
+  EXPECT_STREQ(joined.c_str(), "");
+}
+
+TEST(TextLength, CountsBytesAndStopsAtZero) {
+  EXPECT_EQ(TextLength(Text()), 0U);
+  EXPECT_EQ(TextLength(Text("\xCA\xC7" "a")), 3U);
+  EXPECT_EQ(TextLength(Text(std::string_view("ab\0cd", 5))), 2U);
+}
+
+TEST(ToBytes, CopiesTheBytesWithoutTerminator) {
+  const ByteSet bytes = ToBytes(Text("abc"));
+  EXPECT_EQ(bytes.dimensions(), 1U);
+  EXPECT_EQ(bytes.size(), 3U);
+  EXPECT_EQ(bytes.view(), "abc");
+
+  const ByteSet none = ToBytes(Text());
+  EXPECT_FALSE(none.allocated());
+  EXPECT_EQ(none.size(), 0U);
+  EXPECT_EQ(ByteSet::Empty().dimensions(), 1U);
+  EXPECT_EQ(ByteSet::Empty().size(), 0U);
+}
+
+TEST(CopiesNeverShare, TextAndByteSetCopiesOwnTheirBytes) {
+  const Text text("shared?");
+  const Text copy = text;  // NOLINT(performance-unnecessary-copy-initialization)
+  EXPECT_NE(copy.data(), text.data());
+  const ByteSet bytes = ToBytes(text);
+  const ByteSet bytes_copy = bytes;  // NOLINT(performance-unnecessary-copy-initialization)
+  EXPECT_NE(bytes_copy.data(), bytes.data());
+  EXPECT_EQ(bytes_copy.view(), "shared?");
+}
+
+TEST(CutRunDirectory, CutsAtTheLastSeparatorOutsideTwoByteCharacters) {
+  struct Case {
+    std::string path;
+    char separator;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"C:\\tool.exe", '\\', "C:"},
+      {"C:\\apps\\glow\\tool.exe", '\\', "C:\\apps\\glow"},
+      // "\x95\x5C" is one two-byte character whose second byte is a backslash.
+      {"C:\\\x95\x5C\\tool.exe", '\\', "C:\\\x95\x5C"},
+      {"C:\\a\x95\x5Ctool.exe", '\\', "C:"},
+      {"tool.exe", '\\', ""},
+      {"/usr/local/bin/vorlanta", '/', "/usr/local/bin"},
+      {"/vorlanta", '/', ""},
+      {"/home/\xD1\xDD\xCA\xBE/vorlanta", '/', "/home/\xD1\xDD\xCA\xBE"},
+      {std::string("/") + std::string(300, 'x') + "/vorlanta", '/', "/" + std::string(300, 'x')},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::string(CutRunDirectory(c.path, c.separator).view()), c.expected) << c.path;
+  }
+}
+
+TEST(GetRunDirectory, YieldsANewCopyOfWhatStartUpFixed) {
+  FixRunDirectory("/opt/vorlanta/bin/vorlanta");
+  const Text first = GetRunDirectory();
+  const Text second = GetRunDirectory();
+  EXPECT_EQ(first.view(), "/opt/vorlanta/bin");
+  EXPECT_NE(first.data(), second.data());
+  FixRunDirectory("vorlanta");
+  EXPECT_TRUE(GetRunDirectory().empty());
+}
+
+}  // namespace
+}  // namespace vorlanta

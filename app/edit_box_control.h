@@ -1,0 +1,11 @@
+#pragma once
+
+#include <memory>
+
+#include "control.h"
+
+namespace vorlanta {
+
+std::unique_ptr<Control> MakeEditBox(WindowId window, const ControlRecord& record, QWidget* parent);
+
+}  // namespace vorlanta

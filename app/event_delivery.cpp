@@ -1,0 +1,44 @@
+#include "event_delivery.h"
+
+#include <QCoreApplication>
+
+#include "program_state.h"
+
+namespace vorlanta {
+namespace {
+
+void DispatchWaitingMessages() {
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+bool RaiseEvent(WindowId window, ControlId control, int event,
+                std::span<const std::int32_t> /*arguments*/) {
+  const ProgramState& state = State();
+  if (state.suspension > 0) return false;
+  const WindowTemplate* definition = state.FindTemplate(window);
+  if (definition == nullptr) return false;
+  const ControlRecord* record = definition->Find(control);
+  if (record == nullptr) return false;
+  for (const Binding& binding : record->bindings) {
+    if (binding.event != event) continue;
+    const auto routine = state.parts.routines.find(binding.routine);
+    if (routine == state.parts.routines.end() || routine->second == nullptr) return false;
+    routine->second();
+    return true;
+  }
+  return false;
+}
+
+void SuspendEvents() {
+  DispatchWaitingMessages();
+  ++State().suspension;
+}
+
+void ResumeEvents() {
+  DispatchWaitingMessages();
+  if (State().suspension > 0) --State().suspension;
+}
+
+}  // namespace vorlanta

@@ -1,0 +1,113 @@
+#include "main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QScreen>
+#include <QTimer>
+
+#include "colours.h"
+#include "event_delivery.h"
+#include "keyboard.h"
+#include "platform/toolkit_text.h"
+#include "window_loader.h"
+
+namespace vorlanta {
+namespace {
+
+Qt::WindowFlags FlagsOf(const WindowProperties& properties) {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (properties.minimise_button) flags |= Qt::WindowMinimizeButtonHint;
+  if (properties.maximise_button) flags |= Qt::WindowMaximizeButtonHint;
+  if (properties.always_on_top) flags |= Qt::WindowStaysOnTopHint;
+  if (!properties.in_taskbar) flags |= Qt::Tool;
+  return flags;
+}
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48}) {
+    icon.addFile(QStringLiteral(":/icons/vorlanta-%1.png").arg(size), QSize(size, size));
+  }
+  return icon;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(WindowId id, const ControlRecord& record)
+    : QWidget(nullptr, FlagsOf(record.As<WindowProperties>())),
+      id_(id),
+      outer_size_(record.place.width, record.place.height) {
+  const auto& properties = record.As<WindowProperties>();
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowTitle(platform::ToToolkitText(properties.title));
+  setWindowIcon(ProgramIcon());
+  setFont(QApplication::font());
+  setAutoFillBackground(true);
+  if (properties.background != kButtonFace) {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ToQColor(properties.background));
+    setPalette(palette);
+  }
+  FixClientSize(outer_size_);
+}
+
+void MainWindow::FixClientSize(QSize client) { setFixedSize(client); }
+
+void MainWindow::PlaceCentred() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect whole = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+  const int left = whole.x() + (whole.width() - outer_size_.width()) / 2;
+  const int top = whole.y() + (whole.height() - outer_size_.height()) / 2;
+  FixClientSize(outer_size_ - frame_extra_);
+  move(left, top);  // a window's position is that of its frame
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  RaiseEvent(id_, id_, event::kCloseRequested);  // nothing can refuse: the window always closes
+  event->accept();
+  DestroyWindow(id_);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (isVisible()) RaiseEvent(id_, id_, event::kMoved);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (isVisible()) RaiseEvent(id_, id_, event::kResized);
+}
+
+// The frame's thickness is known only once the window manager has framed the window: if the
+// outer size is not the defined one then, the client size is corrected at the same place.
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  QTimer::singleShot(0, this, [this] {
+    if (isMaximized() || isMinimized()) return;
+    const QSize extra = frameGeometry().size() - size();
+    if (extra == frame_extra_) return;
+    frame_extra_ = extra;
+    const QPoint corner = frameGeometry().topLeft();
+    FixClientSize(outer_size_ - frame_extra_);
+    move(corner);
+  });
+}
+
+// The frame cannot be resized by its edges, yet the window can be maximised: the fixed size is
+// lifted while it is maximised, and every control keeps its place and size.
+void MainWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  if (isMaximized()) {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else if (!isMinimized()) {
+    FixClientSize(outer_size_ - frame_extra_);
+  }
+}
+
+bool MainWindow::focusNextPrevChild(bool next) { return MoveFocus(id_, next); }
+
+}  // namespace vorlanta

@@ -1,0 +1,37 @@
+#pragma once
+// The top-level window: a fixed frame of a given outer size, centred on the primary screen.
+
+#include <QSize>
+#include <QWidget>
+
+#include "window_template.h"
+
+namespace vorlanta {
+
+class MainWindow : public QWidget {
+  Q_OBJECT
+ public:
+  MainWindow(WindowId id, const ControlRecord& record);
+
+  [[nodiscard]] WindowId id() const noexcept { return id_; }
+  // Places the window so that its outer rectangle, frame included, has the defined size and lies
+  // at the centre of the primary screen.
+  void PlaceCentred();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  void FixClientSize(QSize client);
+
+  WindowId id_;
+  QSize outer_size_;
+  QSize frame_extra_;  // outer size less client size, as the window manager draws it
+};
+
+}  // namespace vorlanta

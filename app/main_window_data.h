@@ -1,0 +1,10 @@
+#pragma once
+
+#include "window_template.h"
+
+namespace vorlanta {
+
+// The main window as the program defines it: the window's record and its fifteen controls.
+WindowTemplate BuildMainWindowTemplate();
+
+}  // namespace vorlanta

@@ -1,0 +1,39 @@
+#include "regenerate_code.h"
+
+#include "codegen/glow_markup.h"
+#include "codegen/text_operations.h"
+#include "program_state.h"
+#include "property_access.h"
+#include "routine_names.h"
+
+namespace vorlanta {
+namespace {
+
+// The same steps as the preview button, run inline once the code box holds the new code.
+void RunAutoPreview() {
+  if (ReadInteger(ids::选择框1, property::kTicked) == 0) return;
+  const auto& routines = State().parts.routines;
+  const auto show_preview = routines.find(routine::kShowPreview);
+  if (show_preview != routines.end() && show_preview->second != nullptr) show_preview->second();
+}
+
+}  // namespace
+
+void RegenerateCode() {
+  const Text input = ReadText(ids::编辑框1);
+  const Text converted = ConvertInput(input);
+  const Text middle = ReadText(ids::编辑框3);
+  const Text strength = ReadText(ids::编辑框5);
+  const Text filled_middle = FillStrength(middle, strength);
+  const std::int32_t colour = ReadInteger(ids::颜色选择器1, property::kCurrentColour);
+  const Text head = ReadText(ids::编辑框2);
+  const Text tail = ReadText(ids::编辑框4);
+  WriteText(ids::编辑框6, JoinTexts(head, ToText(colour), filled_middle, converted, tail));
+  RunAutoPreview();
+}
+
+void RegenerateOnStrengthChanged() { RegenerateCode(); }
+
+void RegenerateOnColourChanged() { RegenerateCode(); }
+
+}  // namespace vorlanta

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace vorlanta {
+
+// Rebuilds the code box from the input, the strength, the colour and the three templates, then,
+// when the auto-preview box is ticked, shows the new code in the preview.
+void RegenerateCode();
+
+// The strength box's and the colour picker's routines: they only rebuild the code.
+void RegenerateOnStrengthChanged();
+void RegenerateOnColourChanged();
+
+}  // namespace vorlanta

@@ -1,0 +1,25 @@
+#include "standard_parts.h"
+
+#include "colour_picker.h"
+#include "edit_box_control.h"
+#include "regenerate_code.h"
+#include "routine_names.h"
+#include "simple_controls.h"
+
+namespace vorlanta {
+
+ProgramParts StandardParts() {
+  ProgramParts parts;
+  parts.kinds = {{ControlKind::EditBox, &MakeEditBox},
+                 {ControlKind::Button, &MakeButton},
+                 {ControlKind::CheckBox, &MakeCheckBox},
+                 {ControlKind::Label, &MakeLabel},
+                 {ControlKind::GroupBox, &MakeGroupBox},
+                 {ControlKind::ColourPicker, &MakeColourPicker}};
+  parts.routines = {{std::string(routine::kRegenerateCode), &RegenerateCode},
+                    {std::string(routine::kRegenerateOnStrength), &RegenerateOnStrengthChanged},
+                    {std::string(routine::kRegenerateOnColour), &RegenerateOnColourChanged}};
+  return parts;
+}
+
+}  // namespace vorlanta

@@ -1,0 +1,100 @@
+#include "window_loader.h"
+
+#include <QApplication>
+#include <ranges>
+
+#include "event_delivery.h"
+#include "keyboard.h"
+#include "main_window.h"
+#include "program_state.h"
+
+namespace vorlanta {
+namespace {
+
+KeyboardRouter* Router() {
+  static auto* router = new KeyboardRouter(qApp);
+  return router;
+}
+
+// Makes every control from the last record to the first; false when one cannot be made.
+bool CreateControls(LoadedWindow& window, WindowId id) {
+  const ProgramState& state = State();
+  const auto& records = window.definition->records;
+  for (const ControlRecord& record : records | std::views::drop(1) | std::views::reverse) {
+    const auto maker = state.parts.kinds.find(record.kind);
+    if (maker == state.parts.kinds.end()) return false;
+    std::unique_ptr<Control> control = maker->second(id, record, window.widget);
+    if (!control) return false;
+    window.controls.push_back(std::move(control));
+  }
+  return true;
+}
+
+// The first record lies on top, each later one directly beneath it; then the visible controls
+// are shown without taking the focus.
+void ArrangeControls(LoadedWindow& window) {
+  for (const auto& control : window.controls) control->widget()->raise();
+  for (const auto& control : window.controls) {
+    if (!control->record().visible) continue;
+    control->widget()->setAttribute(Qt::WA_ShowWithoutActivating);
+    control->widget()->show();
+  }
+}
+
+bool StillLoaded(WindowId id) { return State().FindLoaded(id) != nullptr; }
+
+void Discard(std::unique_ptr<LoadedWindow> window) {
+  window->controls.clear();
+  if (window->widget) window->widget->deleteLater();
+}
+
+}  // namespace
+
+bool LoadWindow(WindowId id) {
+  ProgramState& state = State();
+  const WindowTemplate* definition = state.FindTemplate(id);
+  if (definition == nullptr) return false;
+
+  SuspendEvents();
+  auto window = std::make_unique<LoadedWindow>();
+  window->definition = definition;
+  window->widget = new MainWindow(id, definition->window());
+  window->widget->PlaceCentred();
+  if (!CreateControls(*window, id)) {
+    Discard(std::move(window));
+    ResumeEvents();
+    return false;
+  }
+  ArrangeControls(*window);
+  state.loaded[id] = std::move(window);
+  qApp->installEventFilter(Router());
+  ResumeEvents();
+
+  RaiseEvent(id, id, event::kCreated);
+  if (StillLoaded(id)) RaiseEvent(id, id, event::kMoved);
+  if (StillLoaded(id)) RaiseEvent(id, id, event::kResized);
+  if (!StillLoaded(id) || !definition->window().visible) return true;
+
+  MainWindow* widget = state.FindLoaded(id)->widget;
+  widget->show();
+  widget->activateWindow();
+  FocusFirstControl(id);
+  return true;
+}
+
+void DestroyWindow(WindowId id) {
+  ProgramState& state = State();
+  const auto found = state.loaded.find(id);
+  if (found == state.loaded.end()) return;
+  RaiseEvent(id, id, event::kDestroying);
+  std::unique_ptr<LoadedWindow> window = std::move(found->second);
+  state.loaded.erase(found);
+  if (window->widget) window->widget->hide();
+  Discard(std::move(window));
+  if (state.loaded.empty()) {
+    qApp->removeEventFilter(Router());
+    if (state.loop_started) QCoreApplication::exit(0);
+  }
+}
+
+}  // namespace vorlanta

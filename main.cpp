@@ -1,0 +1,17 @@
+// Vorlanta: turns a text into glowing HTML, shows the code and previews it.
+
+#include <QApplication>
+
+#include "app/program.h"
+#include "app/standard_parts.h"
+#include "preview/preview_parts.h"
+
+int main(int argc, char* argv[]) {
+  vorlanta::PrepareEmbedding();
+  QApplication application(argc, argv);
+  vorlanta::ProgramParts parts = vorlanta::StandardParts();
+  vorlanta::AddPreviewParts(parts);
+  const int status = vorlanta::StartProgram(parts);
+  vorlanta::ShutDown();
+  return status;
+}

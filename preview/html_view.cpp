@@ -1,0 +1,130 @@
+#include "html_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <algorithm>
+
+#include "platform/toolkit_text.h"
+#include "silent_page.h"
+
+namespace vorlanta {
+namespace {
+
+using platform::ToToolkitText;
+
+// Text sizes from smallest to largest, as zoom factors.
+constexpr double kTextSizes[] = {0.7, 0.85, 1.0, 1.15, 1.3};
+
+// The page files are written in the narrow code page and declare none.
+constexpr const char* kPageEncoding = "GB18030";
+
+QString GlowScriptSource() {
+  QFile file(QStringLiteral(":/preview/glow.js"));
+  file.open(QIODevice::ReadOnly);
+  return QString::fromUtf8(file.readAll());
+}
+
+// Draws the glow filter, which today's engines ignore, from the page's own style attributes.
+QWebEngineScript GlowScript() {
+  QWebEngineScript script;
+  script.setName(QStringLiteral("vorlanta-glow"));
+  script.setSourceCode(GlowScriptSource());
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::ApplicationWorld);
+  script.setRunsOnSubFrames(true);
+  return script;
+}
+
+// One private profile for every view: nothing is kept on disk and nothing is cached, so each
+// navigation to the same file shows what the file holds now.
+QWebEngineProfile* PreviewProfile() {
+  static QWebEngineProfile* profile = [] {
+    auto* made = new QWebEngineProfile(qApp);
+    made->setHttpCacheType(QWebEngineProfile::NoCache);
+    made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    made->scripts()->insert(GlowScript());
+    return made;
+  }();
+  return profile;
+}
+
+bool HasScheme(const QString& address) {
+  static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+  return scheme.match(address).hasMatch();
+}
+
+}  // namespace
+
+QUrl AddressToUrl(const Text& address, const Text& help_file) {
+  if (!help_file.empty()) {
+    return QUrl(QStringLiteral("its:%1::%2")
+                    .arg(ToToolkitText(help_file), ToToolkitText(address)));
+  }
+  const QString text = ToToolkitText(address);
+  if (HasScheme(text)) return QUrl(text);
+  return QUrl::fromLocalFile(QDir::current().absoluteFilePath(text));
+}
+
+HtmlViewControl::HtmlViewControl(WindowId window, const ControlRecord& record, QWidget* host)
+    : Control(window, record, host), view_(new QWebEngineView(host)) {
+  const auto& properties = record.As<HtmlViewProperties>();
+  host->setAutoFillBackground(true);
+  QPalette palette = host->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  host->setPalette(palette);
+  auto* layout = new QVBoxLayout(host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_);
+  host->setFocusProxy(view_);
+
+  QWebEnginePage* page = properties.silent ? new SilentPage(PreviewProfile(), view_)
+                                           : new QWebEnginePage(PreviewProfile(), view_);
+  page->setBackgroundColor(Qt::white);
+  view_->setPage(page);
+  view_->setContextMenuPolicy(Qt::NoContextMenu);  // its entries lead to dialogs
+  ApplySettings(properties);
+  if (!properties.address.empty()) Navigate(Text(properties.address));
+}
+
+// Offline mode has no counterpart here: the view always loads what it is sent to.
+void HtmlViewControl::ApplySettings(const HtmlViewProperties& properties) {
+  QWebEngineSettings* settings = view_->page()->settings();
+  settings->setDefaultTextEncoding(QString::fromLatin1(kPageEncoding));
+  settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+  const auto size = static_cast<std::size_t>(std::clamp(properties.font_size, 0, 4));
+  view_->page()->setZoomFactor(kTextSizes[size]);
+}
+
+void HtmlViewControl::Navigate(const Text& address, const Text& help_file, const Text& frame) {
+  const QUrl url = AddressToUrl(address, help_file);
+  if (frame.empty()) {
+    view_->page()->load(url);
+    return;
+  }
+  // A named frame of the page loads the address; without such a frame the page itself does.
+  const QString script =
+      QStringLiteral("(function(name, url) {"
+                     "  var target = window.frames[name];"
+                     "  if (target) { target.location.href = url; } else { location.href = url; }"
+                     "})(%1, %2);")
+          .arg(QStringLiteral("decodeURIComponent('%1')")
+                   .arg(QString::fromLatin1(QUrl::toPercentEncoding(ToToolkitText(frame)))),
+               QStringLiteral("decodeURIComponent('%1')")
+                   .arg(QString::fromLatin1(QUrl::toPercentEncoding(url.toString()))));
+  view_->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
+std::unique_ptr<Control> MakeHtmlView(WindowId window, const ControlRecord& record,
+                                      QWidget* parent) {
+  return std::make_unique<HtmlViewControl>(window, record, new QWidget(parent));
+}
+
+}  // namespace vorlanta

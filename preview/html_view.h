@@ -1,0 +1,34 @@
+#pragma once
+// The HTML view: an embedded web view that loads a page by its path or address.
+
+#include <QWebEngineView>
+#include <memory>
+
+#include "app/control.h"
+#include "codegen/text.h"
+
+namespace vorlanta {
+
+class HtmlViewControl : public Control {
+ public:
+  HtmlViewControl(WindowId window, const ControlRecord& record, QWidget* host);
+
+  // Starts loading the address and returns at once. A plain local path is an address; with a help
+  // file the address names a page inside it; a frame names the frame to load into.
+  void Navigate(const Text& address, const Text& help_file = {}, const Text& frame = {});
+
+  [[nodiscard]] QWebEngineView* view() const noexcept { return view_; }
+
+ private:
+  void ApplySettings(const HtmlViewProperties& properties);
+
+  QWebEngineView* view_;
+};
+
+std::unique_ptr<Control> MakeHtmlView(WindowId window, const ControlRecord& record,
+                                      QWidget* parent);
+
+// The address the view goes to for a narrow address, help file and frame-less navigation.
+QUrl AddressToUrl(const Text& address, const Text& help_file = {});
+
+}  // namespace vorlanta

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Renders the program's icon pictures from assets/vorlanta.svg (needs librsvg2-bin).
+set -euo pipefail
+cd "$(dirname "$0")/../assets"
+for size in 16 24 32 48; do
+  rsvg-convert --width "$size" --height "$size" vorlanta.svg --output "icons/vorlanta-$size.png"
+done

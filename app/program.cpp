@@ -49,6 +49,7 @@ void PrepareProgram(const ProgramParts& parts) {
   state.templates.push_back(BuildMainWindowTemplate());
   InitGlobals();
   state.end_routine = &AtProgramEnd;
+  state.loop_started = false;
 }
 
 int StartProgram(const ProgramParts& parts) {

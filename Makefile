@@ -1,0 +1,56 @@
+# make run   installs what is missing, builds and starts the program
+# make test  installs what is missing, builds and runs every test
+BUILD      ?= build
+SAN_BUILD  ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+FUZZ_SECONDS ?= 300
+
+.PHONY: run test build deps-run deps-test configure sanitize-test fuzz-test fuzz bench format
+
+run: deps-run
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target vorlanta
+	scripts/run.sh $(BUILD)/vorlanta
+
+test: deps-test
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANTA_WERROR=ON $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
+	$(MAKE) sanitize-test fuzz-test
+
+# The text and file operations under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize-test:
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLANTA_GUI=OFF \
+	  -DVORLANTA_SANITIZE=ON -DVORLANTA_WERROR=ON -DVORLANTA_BENCH=OFF
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The fuzz target over its stored corpus (a quick check, part of the tests).
+fuzz-test:
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANTA_GUI=OFF \
+	  -DVORLANTA_FUZZ=ON -DVORLANTA_BENCH=OFF -DVORLANTA_WERROR=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target replace_subtext_fuzzer
+	$(FUZZ_BUILD)/fuzz/replace_subtext_fuzzer -runs=0 fuzz/corpus/replace_subtext
+
+# A longer fuzzing run that adds what it finds to the corpus.
+fuzz: deps-test
+	$(MAKE) fuzz-test
+	$(FUZZ_BUILD)/fuzz/replace_subtext_fuzzer -max_total_time=$(FUZZ_SECONDS) fuzz/corpus/replace_subtext
+
+bench: deps-test
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target markup_bench preview_bench
+	$(BUILD)/bench/markup_bench
+	xvfb-run -a -s "-screen 0 1024x768x24" $(BUILD)/bench/preview_bench
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+deps-run:
+	scripts/install-deps.sh run
+
+deps-test:
+	scripts/install-deps.sh test

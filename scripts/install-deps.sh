@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and running (run) or testing (test) needs, when
+# they are missing. Uses sudo when not run as root.
+set -euo pipefail
+
+run_packages=(build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-webengine-dev libgl-dev
+  fonts-wqy-zenhei xvfb xauth x11-utils imagemagick libgl1-mesa-dri)
+test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev)
+
+case "${1:-run}" in
+  run) wanted=("${run_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null

@@ -1,0 +1,13 @@
+// One application object for the whole test binary; death tests re-run the binary.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  vorlanta::PrepareEmbedding();
+  QApplication application(argc, argv);
+  return RUN_ALL_TESTS();
+}

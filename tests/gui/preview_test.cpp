@@ -1,0 +1,131 @@
+// The page file beside the executable and the HTML view that shows it.
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <fstream>
+
+#include "window_fixture.h"
+
+namespace vorlanta::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+QWebEnginePage* Page() { return HtmlView()->view()->page(); }
+
+// Waits until the view has finished the navigations started so far.
+void WaitForLoad(QSignalSpy& finished, int count) {
+  for (int tries = 0; finished.count() < count && tries < 40; ++tries) finished.wait(250);
+  ASSERT_GE(finished.count(), count);
+}
+
+QString RunScript(const QString& script) {
+  QString result;
+  bool done = false;
+  Page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
+    result = value.toString();
+    done = true;
+  });
+  for (int tries = 0; !done && tries < 100; ++tries) QTest::qWait(50);
+  return result;
+}
+
+void ClickPreview() { QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton); }
+
+using PreviewTest = WindowTest;
+
+TEST_F(PreviewTest, StartWritesTheBlurbAndSendsTheViewToIt) {
+  const std::string expected = Bytes(ReadText(ids::编辑框6));
+  EXPECT_EQ(ReadFile(PagePath()), expected) << "no byte-order mark, header or terminator";
+  EXPECT_EQ(Page()->requestedUrl(), QUrl::fromLocalFile(QString::fromStdString(PagePath())));
+}
+
+TEST_F(PreviewTest, EmptyCodeBoxGivesAZeroBytePage) {
+  WriteText(ids::编辑框6, Text());
+  ClickPreview();
+  EXPECT_TRUE(fs::exists(PagePath()));
+  EXPECT_EQ(fs::file_size(PagePath()), 0U);
+}
+
+TEST_F(PreviewTest, EachPreviewReplacesTheFileAndTheViewShowsTheNewContent) {
+  QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
+  WriteText(ids::编辑框6, Text("<p id=t>first preview, the longer one</p>"));
+  ClickPreview();
+  WaitForLoad(finished, 1);
+  EXPECT_EQ(RunScript(QStringLiteral("document.getElementById('t').textContent")),
+            QStringLiteral("first preview, the longer one"));
+
+  WriteText(ids::编辑框6, Narrow("<p id=t>第二</p>"));
+  ClickPreview();
+  WaitForLoad(finished, 2);
+  EXPECT_EQ(ReadFile(PagePath()), Bytes(Narrow("<p id=t>第二</p>")));
+  EXPECT_EQ(RunScript(QStringLiteral("document.getElementById('t').textContent")),
+            QStringLiteral("第二"))
+      << "the same path shows the file's current content, read in the narrow code page";
+}
+
+TEST_F(PreviewTest, ARefusedWriteShowsNothingAndStillNavigates) {
+  fs::remove(PagePath());
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+  QSignalSpy started(Page(), &QWebEnginePage::loadStarted);
+  ClickPreview();
+  EXPECT_FALSE(fs::exists(PagePath()));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(started.count() > 0 || started.wait(5000));
+
+  fs::permissions(folder_, fs::perms::owner_all);
+  std::ofstream(PagePath()) << "older";
+  fs::permissions(PagePath(), fs::perms::owner_read);
+  WriteText(ids::编辑框6, Text("newer"));
+  ClickPreview();
+  EXPECT_EQ(ReadFile(PagePath()), "older");
+  EXPECT_EQ(Page()->requestedUrl(), QUrl::fromLocalFile(QString::fromStdString(PagePath())));
+}
+
+TEST_F(PreviewTest, AutoPreviewFollowsEveryRebuildOnlyWhileTicked) {
+  QWidget* input = WidgetOf(ids::编辑框1);
+  input->setFocus();
+  QTest::keyClicks(input, QStringLiteral("a"));
+  EXPECT_EQ(Counts().regenerate, 1);
+  EXPECT_EQ(Counts().show_preview, 2);
+  EXPECT_EQ(ReadFile(PagePath()), Bytes(ReadText(ids::编辑框6)));
+
+  QTest::mouseClick(WidgetOf(ids::选择框1), Qt::LeftButton);  // untick: nothing happens yet
+  EXPECT_EQ(Counts().show_preview, 2);
+  const std::string page_before = ReadFile(PagePath());
+  input->setFocus();
+  QTest::keyClicks(input, QStringLiteral("b"));
+  EXPECT_EQ(Counts().regenerate, 2);
+  EXPECT_EQ(Counts().show_preview, 2);
+  EXPECT_EQ(ReadFile(PagePath()), page_before);
+}
+
+TEST_F(PreviewTest, PreviewButtonWritesTheCodeBoxAsItIsWithoutRebuilding) {
+  QTest::mouseClick(WidgetOf(ids::选择框1), Qt::LeftButton);
+  WriteText(ids::编辑框1, Text("typed"));
+  auto* code = qobject_cast<QPlainTextEdit*>(WidgetOf(ids::编辑框6));
+  code->setFocus();
+  code->moveCursor(QTextCursor::End);
+  QTest::keyClicks(code, QStringLiteral("!"));
+  const int rebuilds = Counts().regenerate;
+  ClickPreview();
+  EXPECT_EQ(Counts().regenerate, rebuilds);
+  EXPECT_EQ(ReadFile(PagePath()), Bytes(ReadText(ids::编辑框6)));
+  EXPECT_EQ(ReadFile(PagePath()).back(), '!');
+}
+
+TEST(HtmlViewAddress, PathsAndAddressesBecomeUrls) {
+  EXPECT_EQ(AddressToUrl(Text("/tmp/a b.htm")), QUrl::fromLocalFile(QStringLiteral("/tmp/a b.htm")));
+  EXPECT_EQ(AddressToUrl(Text("about:blank")), QUrl(QStringLiteral("about:blank")));
+  EXPECT_EQ(AddressToUrl(Text("https://example.org/x")).host(), QStringLiteral("example.org"));
+  EXPECT_EQ(AddressToUrl(Text("/t/" "\xD1\xDD\xCA\xBE.htm")),
+            QUrl::fromLocalFile(QStringLiteral("/t/演示.htm")));
+  EXPECT_EQ(AddressToUrl(Text("page.htm"), Text("help.chm")).toString(),
+            QStringLiteral("its:help.chm::page.htm"));
+}
+
+}  // namespace
+}  // namespace vorlanta::testing

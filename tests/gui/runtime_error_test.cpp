@@ -1,0 +1,72 @@
+// The run-time error box, seen from outside: its text, title, icon and button, and the status.
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+
+#include "codegen/memory.h"
+#include "codegen/text_operations.h"
+#include "window_fixture.h"
+
+namespace vorlanta::testing {
+namespace {
+
+// Reports the box on standard error as "title|icon|text" with its line breaks as "\n" and
+// presses OK.
+void AnswerTheErrorBox() {
+  QTimer::singleShot(50, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      AnswerTheErrorBox();
+      return;
+    }
+    QString text = box->text();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    const bool only_ok = box->standardButtons() == QMessageBox::Ok;
+    std::fprintf(stderr, "BOX[%s|%d|%d|%s]\n", box->windowTitle().toUtf8().constData(),
+                 static_cast<int>(box->icon()), only_ok ? 1 : 0, text.toUtf8().constData());
+    std::fflush(stderr);
+    box->button(QMessageBox::Ok)->click();
+  });
+}
+
+std::unique_ptr<Control> RefuseToMake(WindowId, const ControlRecord&, QWidget*) { return nullptr; }
+
+TEST(RuntimeErrorDeathTest, AWindowThatCannotBeLoadedShowsTheBoxAndEndsWithMinusOne) {
+  EXPECT_EXIT(
+      {
+        ProgramParts parts = CountingParts();
+        parts.kinds[ControlKind::ColourPicker] = &RefuseToMake;
+        AnswerTheErrorBox();
+        StartProgram(parts);
+      },
+      ::testing::ExitedWithCode(255),
+      "BOX\\[错误\\|3\\|1\\|运行时出错!\\\\n\\\\n错误信息：载入启动窗口失败\\\\n\\]");
+}
+
+TEST(RuntimeErrorDeathTest, MemoryThatCannotBeHadShowsItsSizeAndSkipsTheEndRoutine) {
+  EXPECT_EXIT(
+      {
+        PrepareProgram(CountingParts());
+        AnswerTheErrorBox();
+        const Text piece("0123456789");
+        FailNextAllocationForTesting();
+        (void)JoinTexts(piece, piece, piece);
+        std::fprintf(stderr, "returned\n");
+      },
+      ::testing::ExitedWithCode(255),
+      "BOX\\[错误\\|3\\|1\\|运行时出错!\\\\n\\\\n错误信息：分配 31 字节内存失败!\\\\n\\]");
+}
+
+TEST(RuntimeErrorDeathTest, ACodeOtherThanZeroIsShownToo) {
+  EXPECT_EXIT(
+      {
+        PrepareProgram(CountingParts());
+        AnswerTheErrorBox();
+        ReportRuntimeError(Text(), -7);
+      },
+      ::testing::ExitedWithCode(255), "BOX\\[错误\\|3\\|1\\|运行时出错!\\\\n\\\\n错误代码：-7\\\\n\\\\n\\]");
+}
+
+}  // namespace
+}  // namespace vorlanta::testing

@@ -1,0 +1,99 @@
+#include "window_fixture.h"
+
+#include <QKeyEvent>
+#include <fstream>
+#include <iterator>
+
+#include "app/regenerate_code.h"
+#include "app/routine_names.h"
+#include "codegen/run_directory.h"
+#include "preview/show_preview.h"
+
+namespace vorlanta::testing {
+namespace {
+
+void CountingRegenerate() {
+  ++Counts().regenerate;
+  RegenerateCode();
+}
+void CountingRegenerateOnStrength() {
+  ++Counts().regenerate;
+  RegenerateOnStrengthChanged();
+}
+void CountingShowPreview() {
+  ++Counts().show_preview;
+  ShowPreview();
+}
+void CountingShowPreviewOnCreated() {
+  ++Counts().show_preview;
+  ShowPreviewOnCreated();
+}
+
+}  // namespace
+
+RoutineCounts& Counts() {
+  static RoutineCounts counts;
+  return counts;
+}
+
+ProgramParts CountingParts() {
+  ProgramParts parts = StandardParts();
+  AddPreviewParts(parts);
+  parts.routines[std::string(routine::kRegenerateCode)] = &CountingRegenerate;
+  parts.routines[std::string(routine::kRegenerateOnStrength)] = &CountingRegenerateOnStrength;
+  parts.routines[std::string(routine::kShowPreview)] = &CountingShowPreview;
+  parts.routines[std::string(routine::kShowPreviewOnCreated)] = &CountingShowPreviewOnCreated;
+  return parts;
+}
+
+QWidget* WidgetOf(ControlId id) {
+  Control* control = FindControl(kMainWindow, id);
+  return control == nullptr ? nullptr : control->widget();
+}
+
+HtmlViewControl* HtmlView() {
+  return dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1));
+}
+
+ControlId FocusedControl() {
+  const LoadedWindow* window = State().FindLoaded(kMainWindow);
+  if (window == nullptr) return 0;
+  const Control* control = ControlOf(*window, QApplication::focusWidget());
+  return control == nullptr ? 0 : control->record().id;
+}
+
+void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar character : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WindowTest::SetUp() {
+  char pattern[] = "/tmp/vorlanta-run-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  folder_ = pattern;
+  Counts() = {};
+  PrepareProgram(CountingParts());
+  FixRunDirectory(narrow::FromUtf8((folder_ / "vorlanta").string()));
+  ASSERT_TRUE(LoadWindow(kMainWindow));
+  QWidget* window = WidgetOf(ids::编辑框1)->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+}
+
+void WindowTest::TearDown() {
+  DestroyWindow(kMainWindow);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add);
+  std::filesystem::remove_all(folder_);
+}
+
+}  // namespace vorlanta::testing

@@ -1,0 +1,249 @@
+// The main window as the user meets it: its initial state, its keys, and event delivery.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+#include <unistd.h>
+
+#include "app/event_delivery.h"
+#include "app/main_window.h"
+#include "window_fixture.h"
+
+namespace vorlanta::testing {
+namespace {
+
+const std::string kBlurbUtf8 =
+    "\r\n Vorlanta是一款新手站长必备的实用的工具\r\n 它可以使你避免为了要找某种文字颜色代码而无从下手。\r\n\r\n";
+
+MainWindow* Window() { return qobject_cast<MainWindow*>(WidgetOf(ids::编辑框1)->window()); }
+
+using WindowStartTest = WindowTest;
+
+TEST_F(WindowStartTest, ControlsHoldTheirInitialState) {
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框1)), "");
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框5)), "1");
+  EXPECT_EQ(ReadInteger(ids::颜色选择器1, property::kCurrentColour), 65280);
+  EXPECT_EQ(ReadInteger(ids::选择框1, property::kTicked), 1);
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框6)), Bytes(Narrow(kBlurbUtf8)));
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框2)), "<TABLE style=\"FILTER: glow(color=");
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框3)), ", strength=1)\" width=287>");
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框4)), "<TBODY></TBODY></TABLE>");
+  EXPECT_EQ(FocusedControl(), ids::超文本浏览框1);
+  EXPECT_EQ(Counts().regenerate, 0) << "the initial texts must reach no routine";
+  EXPECT_EQ(Counts().show_preview, 1) << "Created shows the preview once";
+}
+
+TEST_F(WindowStartTest, CaptionsAndTitleAreTheDefinitions) {
+  EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Vorlanta v1.01"));
+  const std::pair<ControlId, QString> captions[] = {
+      {ids::按钮1, QStringLiteral("预览效果")}, {ids::按钮2, QStringLiteral("清空内容")},
+      {ids::按钮3, QStringLiteral("复制代码")}, {ids::按钮4, QStringLiteral("Quenmoor")}};
+  for (const auto& [id, caption] : captions) {
+    EXPECT_EQ(qobject_cast<QPushButton*>(WidgetOf(id))->text(), caption);
+    EXPECT_FALSE(qobject_cast<QPushButton*>(WidgetOf(id))->autoDefault());
+  }
+  EXPECT_EQ(qobject_cast<QCheckBox*>(WidgetOf(ids::选择框1))->text(), QStringLiteral("自动预览"));
+  EXPECT_EQ(qobject_cast<QLabel*>(WidgetOf(ids::标签1))->text(), QStringLiteral("阴影大小:"));
+  EXPECT_TRUE(qobject_cast<QGroupBox*>(WidgetOf(ids::分组框1))->title().isEmpty());
+  const QFont strength_font = WidgetOf(ids::编辑框5)->font();
+  EXPECT_EQ(strength_font.families().front(), QStringLiteral("宋体"));
+  EXPECT_EQ(strength_font.pixelSize(), 14);
+  EXPECT_EQ(strength_font.weight(), QFont::Bold);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(WidgetOf(ids::编辑框5))->alignment(), Qt::AlignCenter);
+}
+
+TEST_F(WindowStartTest, WindowIsCentredWithItsOuterSizeAndFixedFrame) {
+  MainWindow* window = Window();
+  const QRect frame = window->frameGeometry();
+  EXPECT_EQ(frame.size(), QSize(364, 476));
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(frame.left(), (screen.width() - 364) / 2);
+  EXPECT_EQ(frame.top(), (screen.height() - 476) / 2);
+  EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable by its edges";
+  const Qt::WindowFlags flags = window->windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+  for (const int size : {16, 24, 32, 48}) {
+    EXPECT_FALSE(window->windowIcon().pixmap(size, size).isNull()) << size;
+  }
+  EXPECT_TRUE(window->windowIcon().availableSizes().contains(QSize(48, 48)));
+}
+
+TEST_F(WindowStartTest, ControlsLieWhereTheDefinitionPutsThem) {
+  const std::pair<ControlId, QRect> places[] = {
+      {ids::按钮4, {218, 415, 88, 25}},  {ids::编辑框6, {16, 313, 328, 88}},
+      {ids::编辑框1, {16, 184, 328, 96}}, {ids::超文本浏览框1, {16, 16, 328, 160}},
+      {ids::分组框1, {8, 3, 344, 406}},   {ids::颜色选择器1, {272, 285, 72, 24}},
+      {ids::编辑框2, {8, 464, 312, 40}}};
+  for (const auto& [id, place] : places) EXPECT_EQ(WidgetOf(id)->geometry(), place) << id;
+  // The group box lies beneath everything; the first record lies on top.
+  const QObjectList& children = Window()->children();
+  const auto stack_index = [&](ControlId id) { return children.indexOf(WidgetOf(id)); };
+  EXPECT_LT(stack_index(ids::分组框1), stack_index(ids::超文本浏览框1));
+  EXPECT_GT(stack_index(ids::按钮4), stack_index(ids::按钮3));
+}
+
+TEST_F(WindowStartTest, TemplateBoxesStayHiddenEvenMaximisedYetReadable) {
+  MainWindow* window = Window();
+  window->showMaximized();
+  QTest::qWait(50);
+  for (const ControlId id : {ids::编辑框2, ids::编辑框3, ids::编辑框4}) {
+    EXPECT_FALSE(WidgetOf(id)->isVisible()) << id;
+    EXPECT_FALSE(ReadText(id).empty()) << id;
+  }
+  EXPECT_EQ(WidgetOf(ids::编辑框1)->geometry(), QRect(16, 184, 328, 96));
+  window->showNormal();
+}
+
+using EventDeliveryTest = WindowTest;
+
+TEST_F(EventDeliveryTest, EachWriteRaisesTextChangedExactlyOnceAndNests) {
+  WriteText(ids::编辑框1, Text("x"));
+  EXPECT_EQ(Counts().regenerate, 1);
+  // The routine has run to its end before the write returned.
+  EXPECT_NE(Bytes(ReadText(ids::编辑框6)).find(">x<TBODY>"), std::string::npos);
+  WriteText(ids::编辑框1, Text("x"));  // the same text again
+  EXPECT_EQ(Counts().regenerate, 2);
+  WriteText(ids::编辑框6, Text("by hand"));  // no routine is bound to the code box
+  EXPECT_EQ(Counts().regenerate, 2);
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框6)), "by hand");
+  WriteText(ids::编辑框5, Text("3"));
+  EXPECT_EQ(Counts().regenerate, 3);
+}
+
+TEST_F(EventDeliveryTest, EventsRaisedWhileSuspendedAreDropped) {
+  SuspendEvents();
+  WriteText(ids::编辑框1, Text("dropped"));
+  EXPECT_FALSE(RaiseEvent(kMainWindow, ids::编辑框1, event::kTextChanged));
+  ResumeEvents();
+  EXPECT_EQ(Counts().regenerate, 0);
+  EXPECT_TRUE(RaiseEvent(kMainWindow, ids::编辑框1, event::kTextChanged));
+  EXPECT_EQ(Counts().regenerate, 1);
+  EXPECT_FALSE(RaiseEvent(kMainWindow, ids::编辑框6, event::kTextChanged)) << "unbound";
+}
+
+TEST_F(EventDeliveryTest, TypingRaisesOneEventPerChange) {
+  QWidget* input = WidgetOf(ids::编辑框1);
+  input->setFocus();
+  QTest::keyClicks(input, QStringLiteral("ab"));
+  EXPECT_EQ(Counts().regenerate, 2);
+  QTest::keyClick(input, Qt::Key_Backspace);
+  EXPECT_EQ(Counts().regenerate, 3);
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框1)), "a");
+}
+
+using KeyboardTest = WindowTest;
+
+const ControlId kCycle[] = {ids::超文本浏览框1, ids::编辑框1, ids::颜色选择器1, ids::按钮1,
+                            ids::编辑框5,      ids::编辑框6, ids::选择框1,      ids::按钮2,
+                            ids::按钮3,        ids::按钮4};
+
+TEST_F(KeyboardTest, TabAndShiftTabFollowTheCycleBothWays) {
+  ASSERT_EQ(FocusedControl(), ids::超文本浏览框1);
+  for (std::size_t step = 1; step <= std::size(kCycle); ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(FocusedControl(), kCycle[step % std::size(kCycle)]) << "Tab step " << step;
+  }
+  for (std::size_t step = 1; step <= std::size(kCycle); ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusedControl(), kCycle[(std::size(kCycle) - step) % std::size(kCycle)])
+        << "Shift+Tab step " << step;
+  }
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框1)), "") << "Tab is never typed into a box";
+  EXPECT_EQ(Counts().regenerate, 0);
+}
+
+TEST_F(KeyboardTest, EnterStartsALineOnlyInTheMultiLineBoxes) {
+  QWidget* input = WidgetOf(ids::编辑框1);
+  input->setFocus();
+  QTest::keyClicks(input, QStringLiteral("a"));
+  QTest::keyClick(input, Qt::Key_Return);
+  QTest::keyClicks(input, QStringLiteral("b"));
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框1)), "a\r\nb");
+
+  const int previews = Counts().show_preview;
+  WidgetOf(ids::按钮1)->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(Counts().show_preview, previews) << "no button is a default button";
+
+  QWidget* strength = WidgetOf(ids::编辑框5);
+  strength->setFocus();
+  QTest::keyClick(strength, Qt::Key_Return);
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框5)), "1");
+  EXPECT_EQ(FocusedControl(), ids::编辑框5) << "Enter does not move the focus";
+}
+
+TEST_F(KeyboardTest, StrengthBoxTakesAtMostTwoNarrowBytesFromTheUser) {
+  auto* strength = qobject_cast<QLineEdit*>(WidgetOf(ids::编辑框5));
+  strength->setFocus();
+  strength->selectAll();
+  QTest::keyClicks(strength, QStringLiteral("123"));
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框5)), "12");
+  strength->clear();
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框5)), "");
+  TypeText(strength, QStringLiteral("是a"));
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框5)), Bytes(Narrow("是")));
+  strength->clear();
+  QTest::keyClicks(strength, QStringLiteral("ab"));
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框5)), "ab");
+  const int before = Counts().regenerate;
+  QTest::keyClicks(strength, QStringLiteral("c"));
+  EXPECT_EQ(Counts().regenerate, before) << "a refused keystroke changes nothing";
+  WriteText(ids::编辑框5, Text("12345"));  // the limit binds only the user
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框5)), "12345");
+}
+
+TEST_F(KeyboardTest, CheckBoxTogglesByItselfAndRunsNothing) {
+  QWidget* box = WidgetOf(ids::选择框1);
+  QTest::mouseClick(box, Qt::LeftButton);
+  EXPECT_EQ(ReadInteger(ids::选择框1, property::kTicked), 0);
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Space);
+  EXPECT_EQ(ReadInteger(ids::选择框1, property::kTicked), 1);
+  EXPECT_EQ(Counts().regenerate, 0);
+  EXPECT_EQ(Counts().show_preview, 1);
+}
+
+// Ending the event loop ends the web engine for the rest of the process, so each of these runs
+// the whole program in a child process, the way main() does, and looks at its exit status.
+void RunProgramAndExit(void (*close_the_window)()) {
+  QTimer::singleShot(200, close_the_window);
+  const int status = StartProgram(CountingParts());
+  ShutDown();
+  std::fflush(nullptr);
+  _exit(status);
+}
+
+TEST(ProgramEndDeathTest, EscInTheInputBoxClosesTheWindowAndEndsWithZero) {
+  EXPECT_EXIT(RunProgramAndExit([] {
+                QWidget* input = WidgetOf(ids::编辑框1);
+                input->setFocus();
+                QTest::keyClick(input, Qt::Key_Escape, Qt::ShiftModifier);  // not with modifiers
+                QTest::keyClick(input, Qt::Key_Escape, Qt::ControlModifier);
+                if (State().FindLoaded(kMainWindow) == nullptr) _exit(3);
+                QTest::keyClick(input, Qt::Key_Escape);
+              }),
+              ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ProgramEndDeathTest, EscFromThePreviewAreaCloses) {
+  EXPECT_EXIT(RunProgramAndExit([] {
+                WidgetOf(ids::超文本浏览框1)->setFocus();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+              }),
+              ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ProgramEndDeathTest, TheCloseBoxEndsWithZero) {
+  EXPECT_EXIT(RunProgramAndExit([] { Window()->close(); }), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace vorlanta::testing

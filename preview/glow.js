@@ -68,7 +68,9 @@
       const y = (Math.sin(angle) * reach).toFixed(2);
       shadows.push(`${x}px ${y}px ${blur.toFixed(2)}px ${colour}`);
     }
-    shadows.push(`0 0 ${strength}px ${colour}`);
+    // Wide halos fade fast: the centred layers keep them visible out to their reach.
+    shadows.push(`0 0 ${(strength / 2).toFixed(2)}px ${colour}`);
+    shadows.push(`0 0 ${strength}px ${colour}`, `0 0 ${strength}px ${colour}`);
     return shadows.join(', ');
   }
 

@@ -1,0 +1,90 @@
+// The glow as the preview area paints it: a halo of the picked colour around the text, and none
+// without glow markup. Needs a real X server (the tests run under Xvfb).
+#include <QImage>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+
+#include "window_fixture.h"
+
+namespace vorlanta::testing {
+namespace {
+
+QWebEnginePage* Page() { return HtmlView()->view()->page(); }
+
+void SetColour(std::int32_t colour) {
+  WriteProperty(kMainWindow, ids::颜色选择器1, property::kCurrentColour, property::kWholeProperty,
+                colour);
+}
+
+// Shows the code box's text in the preview, waits for it to be painted and returns the pixels.
+QImage PreviewPixels(const std::string& name) {
+  QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
+  QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton);
+  for (int tries = 0; finished.count() == 0 && tries < 40; ++tries) finished.wait(250);
+  QTest::qWait(700);  // the page paints after it has loaded
+  const QImage image = HtmlView()->view()->grab().toImage();
+  if (const char* folder = std::getenv("VORLANTA_GLOW_SNAPSHOTS")) {
+    image.save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromStdString(name) +
+               QStringLiteral(".png"));
+  }
+  return image;
+}
+
+// Pixels that are clearly of the given hue: its channel high, the other two low.
+int PixelsOfHue(const QImage& image, int channel) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      const int values[3] = {c.red(), c.green(), c.blue()};
+      const int other = std::max(values[(channel + 1) % 3], values[(channel + 2) % 3]);
+      if (values[channel] > 120 && values[channel] - other > 80) ++count;
+    }
+  }
+  return count;
+}
+
+class GlowPixelsTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+      GTEST_SKIP() << "needs an X server for the web view's pixels";
+    }
+    WindowTest::SetUp();
+    QTest::mouseClick(WidgetOf(ids::选择框1), Qt::LeftButton);  // preview by the button only
+  }
+};
+
+TEST_F(GlowPixelsTest, TextInsideTheGlowTableGetsAHaloOfThePickedColour) {
+  SetColour(255);  // red
+  WriteText(ids::编辑框5, Text("5"));
+  WriteText(ids::编辑框1, Text("Glow text"));
+  const int red = PixelsOfHue(PreviewPixels("red-5-latin"), 0);
+  EXPECT_GT(red, 150) << "red halo pixels";
+
+  SetColour(0x00FF0000);  // blue, in the high byte
+  WriteText(ids::编辑框1, Narrow("发光文字"));
+  const QImage blue = PreviewPixels("blue-5-cjk");
+  EXPECT_GT(PixelsOfHue(blue, 2), 150) << "blue halo pixels";
+  EXPECT_LT(PixelsOfHue(blue, 0), 20) << "the colour's low byte is red, not blue";
+}
+
+TEST_F(GlowPixelsTest, HaloGrowsWithTheStrength) {
+  SetColour(65280);
+  WriteText(ids::编辑框1, Text("Glow"));
+  WriteText(ids::编辑框5, Text("1"));
+  const int thin = PixelsOfHue(PreviewPixels("green-1-latin"), 1);
+  WriteText(ids::编辑框5, Text("30"));
+  const int wide = PixelsOfHue(PreviewPixels("green-30-latin"), 1);
+  EXPECT_GT(thin, 10);
+  EXPECT_GT(wide, thin * 2);
+}
+
+TEST_F(GlowPixelsTest, TextWithoutGlowMarkupRendersUntouched) {
+  WriteText(ids::编辑框6, Text("<p style=\"color:black\">Glow text</p>"));
+  const QImage plain = PreviewPixels("plain");
+  EXPECT_EQ(PixelsOfHue(plain, 0) + PixelsOfHue(plain, 1) + PixelsOfHue(plain, 2), 0);
+}
+
+}  // namespace
+}  // namespace vorlanta::testing

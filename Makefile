@@ -34,11 +34,13 @@ fuzz-test:
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target replace_subtext_fuzzer
 	$(FUZZ_BUILD)/fuzz/replace_subtext_fuzzer -runs=0 fuzz/corpus/replace_subtext
+	$(FUZZ_BUILD)/fuzz/replace_subtext_fuzzer -runs=200000 -seed=1 -max_len=4096 $$(mktemp -d) fuzz/corpus/replace_subtext
 
 # A longer fuzzing run that adds what it finds to the corpus.
 fuzz: deps-test
 	$(MAKE) fuzz-test
 	$(FUZZ_BUILD)/fuzz/replace_subtext_fuzzer -max_total_time=$(FUZZ_SECONDS) fuzz/corpus/replace_subtext
+	$(FUZZ_BUILD)/fuzz/replace_subtext_fuzzer -merge=1 fuzz/corpus/replace_subtext $$(mktemp -d)
 
 bench: deps-test
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)

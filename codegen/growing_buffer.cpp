@@ -1,7 +1,6 @@
 #include "growing_buffer.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace vorlanta {
 
@@ -15,12 +14,6 @@ void GrowingBuffer::Grow(std::size_t more) {
   std::memcpy(larger.get(), block_.get(), length_);
   block_ = std::move(larger);
   capacity_ = capacity;
-}
-
-void GrowingBuffer::AppendUnchecked(std::string_view bytes) noexcept {
-  if (bytes.empty()) return;
-  std::memcpy(block_.get() + length_, bytes.data(), bytes.size());
-  length_ += bytes.size();
 }
 
 Text GrowingBuffer::Finish() const {

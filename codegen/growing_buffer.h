@@ -1,7 +1,10 @@
 #pragma once
 // An output buffer that grows by doubling; Finish() copies its bytes into an exact-size Text.
+// Writers may ask for room and fill it directly: a few bytes past what they keep may be written,
+// so whole words can be stored without measuring the part that is kept.
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "text.h"
@@ -12,15 +15,23 @@ class GrowingBuffer {
  public:
   explicit GrowingBuffer(std::size_t expected_bytes);
 
-  void Append(std::string_view bytes) {
-    if (bytes.size() > capacity_ - length_) Grow(bytes.size());
-    AppendUnchecked(bytes);
+  // At least `bytes` writable bytes at the end of the kept ones.
+  char* Room(std::size_t bytes) {
+    if (bytes > capacity_ - length_) Grow(bytes);
+    return block_.get() + length_;
   }
+  // Keeps `bytes` more of what was written into the room.
+  void Keep(std::size_t bytes) noexcept { length_ += bytes; }
+
+  void Append(std::string_view bytes) {
+    std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+    Keep(bytes.size());
+  }
+
   [[nodiscard]] Text Finish() const;
 
  private:
   void Grow(std::size_t more);
-  void AppendUnchecked(std::string_view bytes) noexcept;
 
   Block block_;
   std::size_t capacity_;

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace vorlanta {
 namespace {
 
@@ -43,11 +47,27 @@ bool g_reporting = false;
   ReportToStandardError(text);  // a reporter that returns is treated as the default one
 }
 
+// Every keystroke builds texts as large as the input several times over. Left to its defaults,
+// the allocator hands such blocks back to the system on release and takes fresh pages for the
+// next keystroke, whose first touch costs more than building the text. Large blocks stay on the
+// heap instead, and its top is kept.
+void KeepLargeBlocksOnTheHeap() {
+#if defined(__GLIBC__)
+  static const bool tuned = [] {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    return true;
+  }();
+  (void)tuned;
+#endif
+}
+
 }  // namespace
 
 void BlockDeleter::operator()(char* block) const noexcept { std::free(block); }
 
 Block AllocateBlock(std::size_t bytes) {
+  KeepLargeBlocksOnTheHeap();
   const std::size_t request = bytes == 0 ? 1 : bytes;
   void* memory = nullptr;
   if (g_fail_next) {

@@ -1,13 +1,13 @@
 #include "replace_subtext.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "byte_scan.h"
 #include "growing_buffer.h"
 
 namespace vorlanta {
 namespace {
-
-constexpr std::size_t kNoCandidate = static_cast<std::size_t>(-1);
 
 constexpr unsigned char Byte(char c) noexcept { return static_cast<unsigned char>(c); }
 
@@ -21,97 +21,187 @@ constexpr unsigned char OtherCase(unsigned char c) noexcept {
   return c;
 }
 
-// Width of the character that starts at `pos`: a byte of 0x80 or above takes the byte after it
-// along, when there is one.
-std::size_t CharacterWidth(std::string_view text, std::size_t pos) noexcept {
-  return (Byte(text[pos]) >= 0x80 && pos + 1 < text.size()) ? 2 : 1;
-}
+// Bytes looked at, and copied, in one move.
+constexpr std::size_t kWord = 8;
 
-class Matcher {
+// The search text and how it is compared.
+class Search {
  public:
-  Matcher(std::string_view search, bool case_sensitive) noexcept
-      : search_(search),
+  Search(std::string_view bytes, bool case_sensitive) noexcept
+      : bytes_(bytes),
         case_sensitive_(case_sensitive),
-        first_(Byte(search.front())),
-        first_other_(case_sensitive ? first_ : OtherCase(first_)) {}
+        first_(Byte(bytes.front())),
+        first_other_(case_sensitive ? first_ : OtherCase(first_)),
+        first_broadcast_(byte_scan::Broadcast(first_)),
+        other_broadcast_(byte_scan::Broadcast(first_other_)) {}
 
-  // The next character boundary at or after `pos` (itself a boundary), up to `last`, whose byte
-  // can begin a match. Only the boundaries are visited; the bytes in between are not touched.
-  [[nodiscard]] std::size_t NextCandidate(std::string_view text, std::size_t pos,
-                                          std::size_t last) const noexcept {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    while (pos <= last) {
-      const unsigned char c = bytes[pos];
-      if (c == first_ || c == first_other_) return pos;
-      pos += c >= 0x80 ? 2 : 1;
-    }
-    return kNoCandidate;
+  [[nodiscard]] std::size_t size() const noexcept { return bytes_.size(); }
+  [[nodiscard]] bool FirstByteIsAscii() const noexcept { return first_ < 0x80; }
+
+  [[nodiscard]] bool IsFirstByte(unsigned char c) const noexcept {
+    return c == first_ || c == first_other_;
   }
 
-  [[nodiscard]] bool MatchesAt(std::string_view text, std::size_t pos) const noexcept {
-    const char* at = text.data() + pos;
-    if (case_sensitive_) return std::memcmp(at, search_.data(), search_.size()) == 0;
-    for (std::size_t i = 0; i < search_.size(); ++i) {
-      if (FoldCase(Byte(at[i])) != FoldCase(Byte(search_[i]))) return false;
+  // The high bit of every byte of the word that could begin a match.
+  [[nodiscard]] std::uint64_t FirstBytes(std::uint64_t word) const noexcept {
+    std::uint64_t found = byte_scan::EqualBytes(word, first_broadcast_);
+    if (first_other_ != first_) found |= byte_scan::EqualBytes(word, other_broadcast_);
+    return found;
+  }
+
+  [[nodiscard]] bool MatchesAt(const char* at) const noexcept {
+    if (case_sensitive_) {
+      // A found first byte already matches a one-byte search.
+      return bytes_.size() == 1 || std::memcmp(at, bytes_.data(), bytes_.size()) == 0;
+    }
+    for (std::size_t i = 0; i < bytes_.size(); ++i) {
+      if (FoldCase(Byte(at[i])) != FoldCase(Byte(bytes_[i]))) return false;
     }
     return true;
   }
 
+  // How many bytes of the text could begin a match: a bound on the number of matches.
+  [[nodiscard]] std::size_t CountFirstBytes(std::string_view text) const noexcept {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t count = byte_scan::CountByte(bytes, text.size(), first_);
+    if (first_other_ != first_) count += byte_scan::CountByte(bytes, text.size(), first_other_);
+    return count;
+  }
+
  private:
-  std::string_view search_;
+  std::string_view bytes_;
   bool case_sensitive_;
   unsigned char first_;
   unsigned char first_other_;
+  std::uint64_t first_broadcast_;
+  std::uint64_t other_broadcast_;
 };
+
+// Bytes looked at, and stored, in one move.
+constexpr std::size_t kShort = 16;
+
+// The output may be this much larger than the source: a replacement at every byte that could
+// begin a match, and room for one store of a word or a short replacement past the end. It is
+// taken at once, so the scan never checks for space.
+std::size_t OutputBound(std::string_view text, const Search& search,
+                        std::string_view replacement) noexcept {
+  std::size_t bound = text.size() + kShort;
+  if (replacement.size() > search.size()) {
+    bound += search.CountFirstBytes(text) * (replacement.size() - search.size());
+  }
+  return bound;
+}
+
+// Bytes from `pos` on in the words that are high throughout.
+std::size_t WholeHighWords(const unsigned char* bytes, std::size_t pos, std::size_t size) noexcept {
+  std::size_t run = 0;
+  while (pos + run + kWord <= size &&
+         byte_scan::HighBytes(byte_scan::Load(bytes + pos + run)) == byte_scan::kHighBits) {
+    run += kWord;
+  }
+  return run;
+}
+
+// One left-to-right pass, a word of eight bytes at a time. Each word is stored to the output
+// whole, and the scan moves on to the first byte in it that matters: a possible first byte of
+// the search text, or a byte of 0x80 and above, which starts a two-byte character. The bytes
+// before it are kept as stored, so a run of plain bytes is copied as it is passed, never byte by
+// byte. A run of high bytes is whole characters two by two; an odd run ends with a first byte
+// whose second byte is the byte after the run.
+//
+// The cursor and the count are locals on purpose: stores through a byte pointer would otherwise
+// make the compiler read them back from memory after every store.
+Text ReplaceFrom(std::string_view text, const Search& shared_search, std::string_view replacement,
+                 std::size_t offset, std::int64_t remaining) {
+  const Search search = shared_search;
+  const auto* const source = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  const bool short_replacement = replacement.size() <= kShort;
+  char padded[kShort] = {};  // a short replacement, stored in one move
+  if (short_replacement) std::memcpy(padded, replacement.data(), replacement.size());
+
+  const std::size_t bound = OutputBound(text, search, replacement);
+  GrowingBuffer output(bound);
+  char* const start = output.Room(bound);
+  char* out = start;
+  std::memcpy(out, source, offset);
+  out += offset;
+
+  std::size_t pos = offset;
+  const std::size_t last = search.size() <= size ? size - search.size() : 0;
+  while (search.size() <= size && pos <= last && remaining != 0) {
+    std::size_t stored = 0;  // bytes from `pos` on already stored at `out`
+    std::uint64_t high = 0;
+    if (pos + kWord <= size) {
+      const std::uint64_t word = byte_scan::Load(source + pos);
+      high = byte_scan::HighBytes(word);
+      const std::uint64_t flags = high | search.FirstBytes(word);
+      std::memcpy(out, source + pos, kWord);
+      if (flags == 0) {
+        out += kWord;
+        pos += kWord;
+        continue;
+      }
+      const auto plain = static_cast<std::size_t>(byte_scan::FirstFlagged(flags));
+      out += plain;
+      pos += plain;
+      if (pos > last) break;
+      stored = kWord - plain;
+      high >>= 8 * plain;
+    }
+
+    const unsigned char c = source[pos];
+    if (search.IsFirstByte(c) && search.MatchesAt(text.data() + pos)) {
+      if (short_replacement) {
+        std::memcpy(out, padded, kShort);  // one fixed-size move; only its start is kept
+      } else {
+        std::memcpy(out, replacement.data(), replacement.size());
+      }
+      out += replacement.size();
+      pos += search.size();
+      if (remaining > 0) --remaining;
+      continue;
+    }
+
+    std::size_t width = 1;
+    if (c >= 0x80) {
+      width = 2;
+      if (search.FirstByteIsAscii() && stored > 0) {
+        std::size_t run = static_cast<std::size_t>(byte_scan::FlaggedRun(high));
+        if (run == stored) run += WholeHighWords(source, pos + run, size);
+        width = run + run % 2;
+      }
+      width = std::min(width, size - pos);
+    }
+    if (width > stored) std::memcpy(out, source + pos, width);
+    out += width;
+    pos += width;
+  }
+  std::memcpy(out, source + pos, size - std::min(pos, size));
+  out += size - std::min(pos, size);
+  output.Keep(static_cast<std::size_t>(out - start));
+  return output.Finish();
+}
 
 std::size_t StartOffset(const std::optional<std::int32_t>& start) noexcept {
   return (start && *start > 1) ? static_cast<std::size_t>(*start - 1) : 0;
 }
 
-// Replacements still allowed; negative means no limit.
+// Replacements allowed; negative means no limit.
 std::int64_t ReplacementLimit(const std::optional<std::int32_t>& count) noexcept {
   return count ? *count : -1;
-}
-
-std::size_t ExpectedOutput(std::string_view source, std::string_view search,
-                           std::string_view replacement) noexcept {
-  if (replacement.size() <= search.size()) return source.size();
-  return source.size() + source.size() / 4;
 }
 
 }  // namespace
 
 Text ReplaceSubtext(const Text& source, const Text& search, const ReplaceOptions& options) {
   const std::string_view text = source.view();
-  const std::string_view pattern = search.view();
-  const std::string_view replacement = options.replacement;
   const std::size_t offset = StartOffset(options.start);
-  std::int64_t remaining = ReplacementLimit(options.count);
+  const std::int64_t limit = ReplacementLimit(options.count);
+  if (text.empty() || search.empty() || offset >= text.size() || limit == 0) return Text(text);
 
-  if (text.empty() || pattern.empty() || offset >= text.size() || remaining == 0) {
-    return Text(text);
-  }
-
-  GrowingBuffer output(ExpectedOutput(text, pattern, replacement));
-  std::size_t copied = 0;  // bytes of the source already in the output
-  if (pattern.size() <= text.size()) {
-    const Matcher matcher(pattern, options.case_sensitive);
-    const std::size_t last = text.size() - pattern.size();
-    std::size_t pos = offset;
-    while ((pos = matcher.NextCandidate(text, pos, last)) != kNoCandidate) {
-      if (!matcher.MatchesAt(text, pos)) {
-        pos += CharacterWidth(text, pos);
-        continue;
-      }
-      output.Append(text.substr(copied, pos - copied));
-      output.Append(replacement);
-      pos += pattern.size();
-      copied = pos;
-      if (remaining > 0 && --remaining == 0) break;
-    }
-  }
-  output.Append(text.substr(copied));
-  return output.Finish();
+  const Search pattern(search.view(), options.case_sensitive);
+  return ReplaceFrom(text, pattern, options.replacement, offset, limit);
 }
 
 Text ReplaceAll(const Text& source, const Text& search, const Text& replacement) {

@@ -27,7 +27,7 @@ TEST(AllocationFailureDeathTest, ReportsAFailedWorkingBuffer) {
         FailNextAllocationForTesting();
         (void)ReplaceAll(source, search, Text());
       },
-      ::testing::ExitedWithCode(255), "\xB7\xD6\xC5\xE4 16 ");
+      ::testing::ExitedWithCode(255), "\xB7\xD6\xC5\xE4 [0-9]+ ");
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+// The markup build and ReplaceSubtext against two yardsticks on the same bytes: a plain copy, and
+// a build that appends one byte or one replacement at a time. Prints the ratios at the end.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "codegen/glow_markup.h"
+#include "codegen/replace_subtext.h"
+#include "inputs.h"
+
+namespace vorlanta::bench {
+namespace {
+
+const Text kHead("<TABLE style=\"FILTER: glow(color=");
+const Text kMiddle(", strength=1)\" width=287>");
+const Text kTail("<TBODY></TBODY></TABLE>");
+const Text kStrength("3");
+
+const std::size_t kSizes[] = {1 << 10, 64 << 10, 1 << 20, 16 << 20};
+const InputKind kKinds[] = {InputKind::AsciiProse, InputKind::CjkProse, InputKind::SpaceHeavy};
+
+void PlainCopy(benchmark::State& state, const Text& input) {
+  for (auto _ : state) {
+    Text copy(input);
+    benchmark::DoNotOptimize(copy.data());
+  }
+}
+
+// The same output, built the slow way.
+void ByteAtATime(benchmark::State& state, const Text& input) {
+  const std::string_view in = input.view();
+  for (auto _ : state) {
+    std::string out;
+    out.append(kHead.view()).append("255");
+    for (const char c : kMiddle.view()) {
+      if (c == '1') out.append(kStrength.view()); else out.push_back(c);
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      if (static_cast<unsigned char>(in[i]) >= 0x80 && i + 1 < in.size()) {
+        out.push_back(in[i]);
+        out.push_back(in[++i]);
+      } else if (in[i] == '\r' && i + 1 < in.size() && in[i + 1] == '\n') {
+        out.append("</P>");
+        ++i;
+      } else if (in[i] == ' ') {
+        out.append("&nbsp;");
+      } else {
+        out.push_back(in[i]);
+      }
+    }
+    out.append(kTail.view());
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+void Replace(benchmark::State& state, const Text& input) {
+  const Text space(" ");
+  const Text entity("&nbsp;");
+  for (auto _ : state) {
+    Text out = ReplaceAll(input, space, entity);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+void WholeBuild(benchmark::State& state, const Text& input) {
+  for (auto _ : state) {
+    Text out = BuildGlowMarkup({input, kMiddle, kStrength, 255, kHead, kTail});
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+// Collects the times and prints, per input, how the build and ReplaceSubtext compare with the
+// copy, beside the byte-at-a-time build.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      const std::string name = run.benchmark_name();
+      const std::size_t slash = name.find('/');
+      const std::size_t end = name.find('/', slash + 1);
+      times_[name.substr(slash + 1, end - slash - 1)][name.substr(0, slash)] =
+          run.GetAdjustedRealTime();
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-16s %12s %14s %14s %16s\n", "input", "copy", "build/copy",
+                "replace/copy", "byte-at-a-time/copy");
+    for (const auto& [input, times] : times_) {
+      const double copy = times.at("copy");
+      std::printf("%-16s %10.1fus %13.1fx %13.1fx %15.1fx\n", input.c_str(), copy,
+                  times.at("build") / copy, times.at("replace") / copy,
+                  times.at("bytewise") / copy);
+    }
+  }
+
+ private:
+  std::map<std::string, std::map<std::string, double>> times_;
+};
+
+std::string SizeName(std::size_t bytes) {
+  return bytes >= (1 << 20) ? std::to_string(bytes >> 20) + "MB" : std::to_string(bytes >> 10) + "KB";
+}
+
+void RegisterAll() {
+  static std::vector<Text> inputs;
+  inputs.reserve(std::size(kSizes) * std::size(kKinds));
+  for (const std::size_t size : kSizes) {
+    for (const InputKind kind : kKinds) {
+      inputs.emplace_back(MakeInput(kind, size));
+      const Text& input = inputs.back();
+      const std::string tag = SizeName(size) + "-" + std::string(KindName(kind));
+      const auto add = [&](const char* name, void (*run)(benchmark::State&, const Text&)) {
+        benchmark::RegisterBenchmark((std::string(name) + "/" + tag).c_str(), run, input)
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(0.2);
+      };
+      add("copy", PlainCopy);
+      add("bytewise", ByteAtATime);
+      add("replace", Replace);
+      add("build", WholeBuild);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorlanta::bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  vorlanta::bench::RegisterAll();
+  vorlanta::bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -40,7 +40,6 @@ fuzz-test:
 fuzz: deps-test
 	$(MAKE) fuzz-test
 	$(FUZZ_BUILD)/fuzz/replace_subtext_fuzzer -max_total_time=$(FUZZ_SECONDS) fuzz/corpus/replace_subtext
-	$(FUZZ_BUILD)/fuzz/replace_subtext_fuzzer -merge=1 fuzz/corpus/replace_subtext $$(mktemp -d)
 
 bench: deps-test
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)

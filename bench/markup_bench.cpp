@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "codegen/glow_markup.h"
 #include "codegen/replace_subtext.h"
@@ -83,8 +84,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string name = run.benchmark_name();
       const std::size_t slash = name.find('/');
       const std::size_t end = name.find('/', slash + 1);
-      times_[name.substr(slash + 1, end - slash - 1)][name.substr(0, slash)] =
-          run.GetAdjustedRealTime();
+      const std::string input = name.substr(slash + 1, end - slash - 1);
+      if (times_.find(input) == times_.end()) order_.push_back(input);
+      times_[input][name.substr(0, slash)] = run.GetAdjustedRealTime();
     }
   }
 
@@ -92,9 +94,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     std::printf("\n%-16s %12s %14s %14s %16s\n", "input", "copy", "build/copy",
                 "replace/copy", "byte-at-a-time/copy");
-    for (const auto& [input, times] : times_) {
+    for (const std::string& input : order_) {
+      const auto& times = times_.at(input);
       const double copy = times.at("copy");
-      std::printf("%-16s %10.1fus %13.1fx %13.1fx %15.1fx\n", input.c_str(), copy,
+      std::printf("%-16s %10.2fus %13.1fx %13.1fx %15.1fx\n", input.c_str(), copy,
                   times.at("build") / copy, times.at("replace") / copy,
                   times.at("bytewise") / copy);
     }
@@ -102,6 +105,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, std::map<std::string, double>> times_;
+  std::vector<std::string> order_;
 };
 
 std::string SizeName(std::size_t bytes) {

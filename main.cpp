@@ -3,12 +3,15 @@
 #include <QApplication>
 
 #include "app/program.h"
+#include "version.h"
 #include "app/standard_parts.h"
 #include "preview/preview_parts.h"
 
 int main(int argc, char* argv[]) {
   vorlanta::PrepareEmbedding();
   QApplication application(argc, argv);
+  QApplication::setApplicationName(QString::fromLatin1(vorlanta::version::kProductName));
+  QApplication::setApplicationVersion(QString::fromLatin1(vorlanta::version::kFileVersion));
   vorlanta::ProgramParts parts = vorlanta::StandardParts();
   vorlanta::AddPreviewParts(parts);
   const int status = vorlanta::StartProgram(parts);

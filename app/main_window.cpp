@@ -28,7 +28,7 @@ Qt::WindowFlags FlagsOf(const WindowProperties& properties) {
 QIcon ProgramIcon() {
   QIcon icon;
   for (const int size : {16, 24, 32, 48}) {
-    icon.addFile(QStringLiteral(":/icons/vorlanta-%1.png").arg(size), QSize(size, size));
+    icon.addFile(QStringLiteral(":/DEFAULT_ICON/vorlanta-%1.png").arg(size), QSize(size, size));
   }
   return icon;
 }

@@ -1,11 +1,10 @@
 #pragma once
 // An output buffer that grows by doubling; Finish() copies its bytes into an exact-size Text.
-// Writers may ask for room and fill it directly: a few bytes past what they keep may be written,
-// so whole words can be stored without measuring the part that is kept.
+// Writers ask for room and fill it directly; they may write past what they keep, so that whole
+// words can be stored without measuring the part that is kept.
 
 #include <cstddef>
 #include <cstring>
-#include <string_view>
 
 #include "text.h"
 
@@ -22,11 +21,6 @@ class GrowingBuffer {
   }
   // Keeps `bytes` more of what was written into the room.
   void Keep(std::size_t bytes) noexcept { length_ += bytes; }
-
-  void Append(std::string_view bytes) {
-    std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
-    Keep(bytes.size());
-  }
 
   [[nodiscard]] Text Finish() const;
 

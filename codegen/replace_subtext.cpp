@@ -118,7 +118,9 @@ Text ReplaceFrom(std::string_view text, const Search& shared_search, std::string
   const std::size_t size = text.size();
   const bool short_replacement = replacement.size() <= kShort;
   char padded[kShort] = {};  // a short replacement, stored in one move
-  if (short_replacement) std::memcpy(padded, replacement.data(), replacement.size());
+  if (short_replacement && !replacement.empty()) {
+    std::memcpy(padded, replacement.data(), replacement.size());
+  }
 
   const std::size_t bound = OutputBound(text, search, replacement);
   GrowingBuffer output(bound);

@@ -23,7 +23,13 @@ class FileHandle {
   FileHandle(FileHandle&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
-  FileHandle& operator=(FileHandle&&) = delete;
+  FileHandle& operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+      if (descriptor_ >= 0) ::close(descriptor_);
+      descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+  }
   ~FileHandle() {
     if (descriptor_ >= 0) ::close(descriptor_);
   }
@@ -48,13 +54,28 @@ bool FolderIsWritable(const std::string& path) {
          (folder.st_mode & kAnyWriteBit) != 0;
 }
 
+struct OpenedFile {
+  FileHandle handle;
+  bool created = false;  // made by this call: its mode is the creator's choice, not a refusal
+};
+
 // Opens an existing file, or creates a new one, without emptying it: an existing file must first
-// pass the read-only and lock checks, so that a refused file keeps its content.
-FileHandle OpenForWriting(const std::string& path) {
-  FileHandle file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-  if (file.valid() || errno != ENOENT) return file;
-  if (!FolderIsWritable(path)) return FileHandle(-1);
-  return FileHandle(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+// pass the read-only and lock checks, so that a refused file keeps its content. The file is
+// opened without blocking, so that a named pipe with no reader is refused rather than waited on,
+// and then switched back to blocking writes.
+OpenedFile OpenForWriting(const std::string& path) {
+  constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  OpenedFile file{FileHandle(::open(path.c_str(), kFlags))};
+  if (!file.handle.valid() && errno == ENOENT && FolderIsWritable(path)) {
+    file = {FileHandle(::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666)), true};
+  }
+  if (file.handle.valid()) {
+    const int flags = ::fcntl(file.handle.get(), F_GETFL);
+    if (flags == -1 || ::fcntl(file.handle.get(), F_SETFL, flags & ~O_NONBLOCK) == -1) {
+      return {FileHandle(-1)};
+    }
+  }
+  return file;
 }
 
 bool IsReadOnly(const struct stat& info) { return (info.st_mode & kAnyWriteBit) == 0; }
@@ -83,11 +104,12 @@ bool WriteAll(int descriptor, std::string_view bytes) {
 bool WriteToFile(const Text& file_name, std::initializer_list<const ByteSet*> byte_sets) {
   if (file_name.empty()) return false;
   const std::string path = narrow::ToUtf8(file_name.view());
-  FileHandle file = OpenForWriting(path);
+  OpenedFile opened = OpenForWriting(path);
+  FileHandle& file = opened.handle;
   if (!file.valid()) return false;
 
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || IsReadOnly(info)) return false;
+  if (::fstat(file.get(), &info) != 0 || (!opened.created && IsReadOnly(info))) return false;
   if (!LockExclusively(file.get())) return false;
   if (S_ISREG(info.st_mode) && ::ftruncate(file.get(), 0) != 0) return false;
 

@@ -127,6 +127,18 @@ TEST_F(WriteToFileTest, MissingOrWriteProtectedFolderIsRefused) {
   EXPECT_FALSE(fs::exists(folder_ / "f"));
 }
 
+TEST_F(WriteToFileTest, ANamedPipeWithoutReaderIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((folder_ / "pipe").c_str(), 0666), 0);
+  EXPECT_FALSE(WriteToFile(NameOf("pipe"), ToBytes(Text("x"))));
+}
+
+TEST_F(WriteToFileTest, ANewFileIsWrittenWhateverModeTheUmaskGivesIt) {
+  const mode_t previous = ::umask(0222);
+  EXPECT_TRUE(WriteToFile(NameOf("f"), ToBytes(Text("new"))));
+  ::umask(previous);
+  EXPECT_EQ(Read("f"), "new");
+}
+
 TEST_F(WriteToFileTest, AFolderIsNoFile) {
   fs::create_directory(folder_ / "sub");
   EXPECT_FALSE(WriteToFile(NameOf("sub"), ToBytes(Text("x"))));

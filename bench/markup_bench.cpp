@@ -80,11 +80,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      const std::string name = run.benchmark_name();
+      // The median of the repetitions: the machine this runs on is seldom quiet.
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+      const std::string name = run.run_name.function_name;
       const std::size_t slash = name.find('/');
-      const std::size_t end = name.find('/', slash + 1);
-      const std::string input = name.substr(slash + 1, end - slash - 1);
+      const std::string input = name.substr(slash + 1);
       if (times_.find(input) == times_.end()) order_.push_back(input);
       times_[input][name.substr(0, slash)] = run.GetAdjustedRealTime();
     }
@@ -123,7 +123,9 @@ void RegisterAll() {
       const auto add = [&](const char* name, void (*run)(benchmark::State&, const Text&)) {
         benchmark::RegisterBenchmark((std::string(name) + "/" + tag).c_str(), run, input)
             ->Unit(benchmark::kMicrosecond)
-            ->MinTime(0.2);
+            ->MinTime(0.1)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
       };
       add("copy", PlainCopy);
       add("bytewise", ByteAtATime);

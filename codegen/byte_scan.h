@@ -19,6 +19,12 @@ inline std::uint64_t Load(const unsigned char* at) noexcept {
   return word;
 }
 
+// Stores the word's bytes in memory order, the first byte from the low bits.
+inline void Store(char* at, std::uint64_t word) noexcept {
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  std::memcpy(at, &word, sizeof word);
+}
+
 inline constexpr std::uint64_t Broadcast(unsigned char byte) noexcept { return kLowBits * byte; }
 
 // The high bit of every byte of `word` that equals the broadcast byte, and of no other.

@@ -102,6 +102,27 @@ std::size_t WholeHighWords(const unsigned char* bytes, std::size_t pos, std::siz
   return run;
 }
 
+// The word with the replacement in place of every flagged byte, stored at `out`, the bytes
+// between the matches straight from the word. Returns the end of what is kept.
+char* ReplaceInWord(char* out, std::uint64_t word, std::uint64_t matches, const char* padded,
+                    std::size_t replacement_size) noexcept {
+  std::size_t done = 0;  // bytes of the word dealt with
+  while (matches != 0) {
+    const auto at = static_cast<std::size_t>(byte_scan::FirstFlagged(matches));
+    byte_scan::Store(out, word >> (8 * done));
+    out += at - done;
+    std::memcpy(out, padded, kShort);
+    out += replacement_size;
+    done = at + 1;
+    matches &= matches - 1;
+  }
+  if (done < kWord) {
+    byte_scan::Store(out, word >> (8 * done));
+    out += kWord - done;
+  }
+  return out;
+}
+
 // One left-to-right pass, a word of eight bytes at a time. Each word is stored to the output
 // whole, and the scan moves on to the first byte in it that matters: a possible first byte of
 // the search text, or a byte of 0x80 and above, which starts a two-byte character. The bytes
@@ -122,6 +143,10 @@ Text ReplaceFrom(std::string_view text, const Search& shared_search, std::string
     std::memcpy(padded, replacement.data(), replacement.size());
   }
 
+  // With a one-byte search, a short replacement and no limit, every flagged byte of a word without
+  // high bytes is a match, and the word is done in one go.
+  const bool whole_word_matches = search.size() == 1 && short_replacement && remaining < 0;
+
   const std::size_t bound = OutputBound(text, search, replacement);
   GrowingBuffer output(bound);
   char* const start = output.Room(bound);
@@ -138,8 +163,14 @@ Text ReplaceFrom(std::string_view text, const Search& shared_search, std::string
       const std::uint64_t word = byte_scan::Load(source + pos);
       high = byte_scan::HighBytes(word);
       const std::uint64_t flags = high | search.FirstBytes(word);
+      if (high == 0 && whole_word_matches) {
+        out = ReplaceInWord(out, word, flags, padded, replacement.size());
+        pos += kWord;
+        continue;
+      }
       std::memcpy(out, source + pos, kWord);
-      if (flags == 0) {
+      // Nothing that matters, or four whole two-byte characters that cannot begin a match.
+      if (flags == 0 || (high == byte_scan::kHighBits && search.FirstByteIsAscii())) {
         out += kWord;
         pos += kWord;
         continue;

@@ -117,6 +117,22 @@ TEST_F(PreviewTest, PreviewButtonWritesTheCodeBoxAsItIsWithoutRebuilding) {
   EXPECT_EQ(ReadFile(PagePath()).back(), '!');
 }
 
+TEST_F(PreviewTest, ThePagesOwnDialogsNeverShowAndTheTextSizeIsMedium) {
+  EXPECT_DOUBLE_EQ(Page()->zoomFactor(), 1.0);
+  QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
+  WriteText(ids::编辑框6, Text("<p id=t>x</p><script>alert('a'); confirm('b'); prompt('c');"
+                                "document.getElementById('t').textContent = 'ran';</script>"));
+  ClickPreview();
+  WaitForLoad(finished, 1);
+  EXPECT_EQ(RunScript(QStringLiteral("document.getElementById('t').textContent")),
+            QStringLiteral("ran"));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  for (const QWidget* top : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(top->isVisible() && top != WidgetOf(ids::编辑框1)->window())
+        << "a window of the page's own: " << top->metaObject()->className();
+  }
+}
+
 TEST(HtmlViewAddress, PathsAndAddressesBecomeUrls) {
   EXPECT_EQ(AddressToUrl(Text("/tmp/a b.htm")), QUrl::fromLocalFile(QStringLiteral("/tmp/a b.htm")));
   EXPECT_EQ(AddressToUrl(Text("about:blank")), QUrl(QStringLiteral("about:blank")));

@@ -3,9 +3,9 @@
 #include <QApplication>
 
 #include "app/program.h"
-#include "version.h"
 #include "app/standard_parts.h"
 #include "preview/preview_parts.h"
+#include "version.h"
 
 int main(int argc, char* argv[]) {
   vorlanta::PrepareEmbedding();

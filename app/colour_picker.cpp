@@ -1,8 +1,8 @@
 #include "colour_picker.h"
 
+#include <qdrawutil.h>
 #include <QPainter>
 #include <QStyleOption>
-#include <qdrawutil.h>
 
 #include "colours.h"
 

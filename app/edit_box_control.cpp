@@ -48,7 +48,8 @@ class EditBoxControl : public Control {
   }
 
   [[nodiscard]] PropertyValue Read(int property) const override {
-    if (property == property::kContent) return multi_ ? multi_->narrowText() : single_->narrowText();
+    if (property == property::kContent)
+      return multi_ ? multi_->narrowText() : single_->narrowText();
     return Control::Read(property);
   }
 
@@ -85,7 +86,8 @@ class EditBoxControl : public Control {
 
 }  // namespace
 
-std::unique_ptr<Control> MakeEditBox(WindowId window, const ControlRecord& record, QWidget* parent) {
+std::unique_ptr<Control> MakeEditBox(WindowId window, const ControlRecord& record,
+                                     QWidget* parent) {
   if (record.As<EditBoxProperties>().multi_line) {
     return std::make_unique<EditBoxControl>(window, record, new NarrowMultiLineEdit(parent));
   }

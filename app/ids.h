@@ -1,5 +1,6 @@
 #pragma once
-// Ids of the window and its controls, and the numbers of the properties and events the routines use.
+// Ids of the window and its controls, and the numbers of the properties and events the routines
+// use.
 
 #include <cstdint>
 
@@ -38,12 +39,12 @@ inline constexpr int kTag = 4;
 inline constexpr int kVisible = 5;
 inline constexpr int kDisabled = 6;
 inline constexpr int kMousePointer = 7;
-inline constexpr int kContent = 8;        // edit box
-inline constexpr int kMaximumLength = 14; // edit box
-inline constexpr int kTicked = 18;        // check box
-inline constexpr int kCaption = 11;       // check box
-inline constexpr int kCurrentColour = 8;  // colour picker
-inline constexpr int kWholeProperty = -1; // member index
+inline constexpr int kContent = 8;         // edit box
+inline constexpr int kMaximumLength = 14;  // edit box
+inline constexpr int kTicked = 18;         // check box
+inline constexpr int kCaption = 11;        // check box
+inline constexpr int kCurrentColour = 8;   // colour picker
+inline constexpr int kWholeProperty = -1;  // member index
 }  // namespace property
 
 namespace event {

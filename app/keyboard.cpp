@@ -28,15 +28,11 @@ WindowKey Classify(const QKeyEvent& key) {
       if (held == Qt::NoModifier) return WindowKey::Next;
       if (held == Qt::ShiftModifier) return WindowKey::Previous;
       return WindowKey::None;
-    case Qt::Key_Backtab:
-      return held == Qt::ShiftModifier ? WindowKey::Previous : WindowKey::None;
+    case Qt::Key_Backtab: return held == Qt::ShiftModifier ? WindowKey::Previous : WindowKey::None;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return held == Qt::NoModifier ? WindowKey::Enter : WindowKey::None;
-    case Qt::Key_Escape:
-      return held == Qt::NoModifier ? WindowKey::Escape : WindowKey::None;
-    default:
-      return WindowKey::None;
+    case Qt::Key_Enter: return held == Qt::NoModifier ? WindowKey::Enter : WindowKey::None;
+    case Qt::Key_Escape: return held == Qt::NoModifier ? WindowKey::Escape : WindowKey::None;
+    default: return WindowKey::None;
   }
 }
 
@@ -108,17 +104,13 @@ bool KeyboardRouter::eventFilter(QObject* watched, QEvent* event) {
   const Control* focused = ControlOf(*window, widget);
   switch (key) {
     case WindowKey::Next:
-    case WindowKey::Previous:
-      MoveFocus(window->widget->id(), key == WindowKey::Next);
-      return true;
-    case WindowKey::Enter:
-      return focused == nullptr || !focused->ClaimsEnter();
+    case WindowKey::Previous: MoveFocus(window->widget->id(), key == WindowKey::Next); return true;
+    case WindowKey::Enter: return focused == nullptr || !focused->ClaimsEnter();
     case WindowKey::Escape:
       if (!EscClosesWindow(*window)) return false;
       window->widget->close();
       return true;
-    case WindowKey::None:
-      break;
+    case WindowKey::None: break;
   }
   return false;
 }

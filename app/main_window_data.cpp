@@ -57,6 +57,9 @@ ControlRecord WindowRecord() {
 
 }  // namespace
 
+// One row a control, in definition order: id, kind, name, place, visible, tab stop, the kind's
+// own properties, the bindings.
+// clang-format off
 WindowTemplate BuildMainWindowTemplate() {
   using K = ControlKind;
   return {
@@ -107,5 +110,6 @@ WindowTemplate BuildMainWindowTemplate() {
            GroupBoxProperties{""}, {}},
       }};
 }
+// clang-format on
 
 }  // namespace vorlanta

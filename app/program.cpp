@@ -1,9 +1,9 @@
 #include "program.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "codegen/memory.h"
 #include "codegen/run_directory.h"

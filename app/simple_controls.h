@@ -8,8 +8,10 @@
 namespace vorlanta {
 
 std::unique_ptr<Control> MakeButton(WindowId window, const ControlRecord& record, QWidget* parent);
-std::unique_ptr<Control> MakeCheckBox(WindowId window, const ControlRecord& record, QWidget* parent);
+std::unique_ptr<Control> MakeCheckBox(WindowId window, const ControlRecord& record,
+                                      QWidget* parent);
 std::unique_ptr<Control> MakeLabel(WindowId window, const ControlRecord& record, QWidget* parent);
-std::unique_ptr<Control> MakeGroupBox(WindowId window, const ControlRecord& record, QWidget* parent);
+std::unique_ptr<Control> MakeGroupBox(WindowId window, const ControlRecord& record,
+                                      QWidget* parent);
 
 }  // namespace vorlanta

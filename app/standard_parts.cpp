@@ -10,12 +10,10 @@ namespace vorlanta {
 
 ProgramParts StandardParts() {
   ProgramParts parts;
-  parts.kinds = {{ControlKind::EditBox, &MakeEditBox},
-                 {ControlKind::Button, &MakeButton},
-                 {ControlKind::CheckBox, &MakeCheckBox},
-                 {ControlKind::Label, &MakeLabel},
-                 {ControlKind::GroupBox, &MakeGroupBox},
-                 {ControlKind::ColourPicker, &MakeColourPicker}};
+  parts.kinds = {
+      {ControlKind::EditBox, &MakeEditBox},   {ControlKind::Button, &MakeButton},
+      {ControlKind::CheckBox, &MakeCheckBox}, {ControlKind::Label, &MakeLabel},
+      {ControlKind::GroupBox, &MakeGroupBox}, {ControlKind::ColourPicker, &MakeColourPicker}};
   parts.routines = {{std::string(routine::kRegenerateCode), &RegenerateCode},
                     {std::string(routine::kRegenerateOnStrength), &RegenerateOnStrengthChanged},
                     {std::string(routine::kRegenerateOnColour), &RegenerateOnColourChanged}};

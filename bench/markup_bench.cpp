@@ -37,7 +37,10 @@ void ByteAtATime(benchmark::State& state, const Text& input) {
     std::string out;
     out.append(kHead.view()).append("255");
     for (const char c : kMiddle.view()) {
-      if (c == '1') out.append(kStrength.view()); else out.push_back(c);
+      if (c == '1')
+        out.append(kStrength.view());
+      else
+        out.push_back(c);
     }
     for (std::size_t i = 0; i < in.size(); ++i) {
       if (static_cast<unsigned char>(in[i]) >= 0x80 && i + 1 < in.size()) {
@@ -92,8 +95,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-16s %12s %14s %14s %16s\n", "input", "copy", "build/copy",
-                "replace/copy", "byte-at-a-time/copy");
+    std::printf("\n%-16s %12s %14s %14s %16s\n", "input", "copy", "build/copy", "replace/copy",
+                "byte-at-a-time/copy");
     for (const std::string& input : order_) {
       const auto& times = times_.at(input);
       const double copy = times.at("copy");
@@ -109,7 +112,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 std::string SizeName(std::size_t bytes) {
-  return bytes >= (1 << 20) ? std::to_string(bytes >> 20) + "MB" : std::to_string(bytes >> 10) + "KB";
+  return bytes >= (1 << 20) ? std::to_string(bytes >> 20) + "MB"
+                            : std::to_string(bytes >> 10) + "KB";
 }
 
 void RegisterAll() {

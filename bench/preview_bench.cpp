@@ -27,7 +27,9 @@ namespace vorlanta::bench {
 namespace {
 
 QWebEnginePage* Page() {
-  return dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1))->view()->page();
+  return dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1))
+      ->view()
+      ->page();
 }
 
 // Waits for the load the keystroke started, then for the page's next frame: a task queued from
@@ -36,11 +38,13 @@ bool WaitUntilPainted(QSignalSpy& finished) {
   if (!finished.wait(60000)) return false;
   bool painted = false;
   Page()->runJavaScript(
-      QStringLiteral("new Promise(done => requestAnimationFrame(() => setTimeout(() => done(true))))"),
+      QStringLiteral(
+          "new Promise(done => requestAnimationFrame(() => setTimeout(() => done(true))))"),
       QWebEngineScript::ApplicationWorld, [&](const QVariant&) { painted = true; });
   QElapsedTimer waited;
   waited.start();
-  while (!painted && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  while (!painted && waited.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   return painted;
 }
 
@@ -70,10 +74,11 @@ void Measure(std::size_t bytes, int repetitions) {
   const auto at = [&](double fraction) {
     return times[static_cast<std::size_t>(fraction * static_cast<double>(times.size() - 1))];
   };
-  std::printf("%8zu bytes: median %8.1f ms   min %8.1f   p90 %8.1f   max %8.1f   (%d runs; "
-              "rebuild and page file %.1f ms of it)\n",
-              bytes, at(0.5), times.front(), at(0.9), times.back(), repetitions,
-              handled[handled.size() / 2]);
+  std::printf(
+      "%8zu bytes: median %8.1f ms   min %8.1f   p90 %8.1f   max %8.1f   (%d runs; "
+      "rebuild and page file %.1f ms of it)\n",
+      bytes, at(0.5), times.front(), at(0.9), times.back(), repetitions,
+      handled[handled.size() / 2]);
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ inline int FlaggedRun(std::uint64_t flags) noexcept {
 
 // How many bytes of the run equal the byte. The flags of up to 255 words are summed per byte
 // lane before the lanes are added up.
-inline std::size_t CountByte(const unsigned char* bytes, std::size_t size, unsigned char byte) noexcept {
+inline std::size_t CountByte(const unsigned char* bytes, std::size_t size,
+                             unsigned char byte) noexcept {
   constexpr std::uint64_t kEvenLanes = 0x00FF00FF00FF00FFULL;
   const std::uint64_t broadcast = Broadcast(byte);
   std::size_t count = 0;

@@ -37,7 +37,9 @@ std::uint32_t ByteSet::dimensions() const noexcept {
   return block_ ? ReadHeaderWord(block_.get(), 0) : 1;
 }
 
-std::uint32_t ByteSet::size() const noexcept { return block_ ? ReadHeaderWord(block_.get(), 1) : 0; }
+std::uint32_t ByteSet::size() const noexcept {
+  return block_ ? ReadHeaderWord(block_.get(), 1) : 0;
+}
 
 const char* ByteSet::data() const noexcept { return block_ ? block_.get() + kHeaderBytes : ""; }
 

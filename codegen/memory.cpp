@@ -1,9 +1,9 @@
 #include "memory.h"
 
+#include <unistd.h>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>

@@ -238,7 +238,8 @@ Text ReplaceSubtext(const Text& source, const Text& search, const ReplaceOptions
 }
 
 Text ReplaceAll(const Text& source, const Text& search, const Text& replacement) {
-  return ReplaceSubtext(source, search, {.replacement = replacement.view(), .case_sensitive = true});
+  return ReplaceSubtext(source, search,
+                        {.replacement = replacement.view(), .case_sensitive = true});
 }
 
 }  // namespace vorlanta

@@ -9,10 +9,10 @@
 namespace vorlanta {
 
 struct ReplaceOptions {
-  std::string_view replacement;        // omitted: every occurrence is deleted
-  std::optional<std::int32_t> start;   // 1-based byte position; omitted or below 1: the beginning
-  std::optional<std::int32_t> count;   // most replacements; omitted or negative: no limit; 0: none
-  bool case_sensitive = false;         // false: A-Z and a-z match regardless of case
+  std::string_view replacement;       // omitted: every occurrence is deleted
+  std::optional<std::int32_t> start;  // 1-based byte position; omitted or below 1: the beginning
+  std::optional<std::int32_t> count;  // most replacements; omitted or negative: no limit; 0: none
+  bool case_sensitive = false;        // false: A-Z and a-z match regardless of case
 };
 
 // One left-to-right pass over `source` that puts the replacement in place of each occurrence of

@@ -13,8 +13,8 @@ namespace {
 // Texts end at their first zero byte, so the random bytes have none. Bytes are drawn mostly from
 // a small alphabet, so that matches, case pairs and two-byte characters are frequent.
 std::string RandomText(FuzzedDataProvider& data, std::size_t most) {
-  static const char kAlphabet[] = {' ', '\r', '\n', 'a', 'A', '1', '\x81', '\xCA', '\xC7', '\x5C',
-                                   'b', '&', '\xFE', 'z', 'Z', '\x80'};
+  static const char kAlphabet[] = {' ',    '\r',   '\n', 'a', 'A',    '1', '\x81', '\xCA',
+                                   '\xC7', '\x5C', 'b',  '&', '\xFE', 'z', 'Z',    '\x80'};
   std::string text;
   const std::size_t length = data.ConsumeIntegralInRange<std::size_t>(0, most);
   for (std::size_t i = 0; i < length && data.remaining_bytes() > 0; ++i) {
@@ -43,9 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const bool case_sensitive = data.ConsumeBool();
   const std::string source = RandomText(data, 4096);
 
-  const vorlanta::Text result = vorlanta::ReplaceSubtext(
-      vorlanta::Text(source), vorlanta::Text(search),
-      {.replacement = replacement, .start = start, .count = count, .case_sensitive = case_sensitive});
+  const vorlanta::Text result =
+      vorlanta::ReplaceSubtext(vorlanta::Text(source), vorlanta::Text(search),
+                               {.replacement = replacement,
+                                .start = start,
+                                .count = count,
+                                .case_sensitive = case_sensitive});
   const std::string expected = vorlanta::reference::ReplaceSubtext(source, search, replacement,
                                                                    start, count, case_sensitive);
   if (std::string(result.view()) != expected) {

@@ -16,7 +16,8 @@ QString ToToolkitText(std::string_view narrow) {
 Text FromToolkitText(const QString& text) {
   QByteArray utf8 = text.toUtf8();
   utf8.replace('\n', "\r\n");
-  return Text(narrow::FromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
+  return Text(
+      narrow::FromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
 }
 
 }  // namespace vorlanta::platform

@@ -64,8 +64,7 @@ bool HasScheme(const QString& address) {
 
 QUrl AddressToUrl(const Text& address, const Text& help_file) {
   if (!help_file.empty()) {
-    return QUrl(QStringLiteral("its:%1::%2")
-                    .arg(ToToolkitText(help_file), ToToolkitText(address)));
+    return QUrl(QStringLiteral("its:%1::%2").arg(ToToolkitText(help_file), ToToolkitText(address)));
   }
   const QString text = ToToolkitText(address);
   if (HasScheme(text)) return QUrl(text);
@@ -111,10 +110,11 @@ void HtmlViewControl::Navigate(const Text& address, const Text& help_file, const
   }
   // A named frame of the page loads the address; without such a frame the page itself does.
   const QString script =
-      QStringLiteral("(function(name, url) {"
-                     "  var target = window.frames[name];"
-                     "  if (target) { target.location.href = url; } else { location.href = url; }"
-                     "})(%1, %2);")
+      QStringLiteral(
+          "(function(name, url) {"
+          "  var target = window.frames[name];"
+          "  if (target) { target.location.href = url; } else { location.href = url; }"
+          "})(%1, %2);")
           .arg(QStringLiteral("decodeURIComponent('%1')")
                    .arg(QString::fromLatin1(QUrl::toPercentEncoding(ToToolkitText(frame)))),
                QStringLiteral("decodeURIComponent('%1')")

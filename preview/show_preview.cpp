@@ -21,7 +21,9 @@ void NavigatePreview(const Text& path) {
 
 }  // namespace
 
-Text PreviewPagePath() { return JoinTexts(GetRunDirectory(), std::string_view(kSeparator), kPageName); }
+Text PreviewPagePath() {
+  return JoinTexts(GetRunDirectory(), std::string_view(kSeparator), kPageName);
+}
 
 void ShowPreview() {
   {

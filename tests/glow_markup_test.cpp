@@ -42,8 +42,9 @@ TEST(GlowMarkup, ConvertsLineBreaksBeforeSpacesAndNothingElse) {
 }
 
 TEST(GlowMarkup, StrengthGoesInAsTypedAtEveryOne) {
-  EXPECT_EQ(Build("", "", 255), "<TABLE style=\"FILTER: glow(color=255, strength=)\" width=287>"
-                                "<TBODY></TBODY></TABLE>");
+  EXPECT_EQ(Build("", "", 255),
+            "<TABLE style=\"FILTER: glow(color=255, strength=)\" width=287>"
+            "<TBODY></TBODY></TABLE>");
   EXPECT_NE(Build("", "10", 0).find("strength=10)"), std::string::npos);
   EXPECT_NE(Build("", " 3", 0).find("strength= 3)"), std::string::npos);
   EXPECT_EQ(std::string(FillStrength(Text("1a11"), Text("10")).view()), "10a1010");

@@ -38,7 +38,10 @@ TEST(NarrowCodec, CharactersBeyondGbkAreNotLost) {
 }
 
 TEST(NarrowCodec, BrokenInputIsReplacedNotDropped) {
-  EXPECT_EQ(ToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(ToUtf8("a\xFF"
+                   "b"),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(ToUtf8("a\x81"), "a\xEF\xBF\xBD");
   EXPECT_EQ(FromUtf8("a\xC3"), "a?");
 }

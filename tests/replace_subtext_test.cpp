@@ -25,11 +25,11 @@ TEST_P(ReplaceSubtextTable, GivesTheExpectedBytes) {
   const Case& c = GetParam();
   const Text source(c.source);
   const Text search(c.search);
-  const ReplaceOptions options{.replacement = c.replacement ? std::string_view(*c.replacement)
-                                                            : std::string_view(),
-                               .start = c.start,
-                               .count = c.count,
-                               .case_sensitive = c.case_sensitive};
+  const ReplaceOptions options{
+      .replacement = c.replacement ? std::string_view(*c.replacement) : std::string_view(),
+      .start = c.start,
+      .count = c.count,
+      .case_sensitive = c.case_sensitive};
   const Text result = ReplaceSubtext(source, search, options);
   EXPECT_EQ(std::string(result.view()), c.expected);
   if (result.allocated()) {
@@ -37,7 +37,7 @@ TEST_P(ReplaceSubtextTable, GivesTheExpectedBytes) {
   }
 }
 
-const std::string kShi = "\xCA\xC7";       // 是
+const std::string kShi = "\xCA\xC7";             // 是
 const std::string kYanShi = "\xD1\xDD\xCA\xBE";  // 演示: its second character begins with 0xCA
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,15 +60,37 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"case_insensitive_letters", "AbC abc", "abc", "-", {}, {}, false, "- -"},
         Case{"case_sensitive_letters", "AbC abc", "abc", "-", {}, {}, true, "AbC -"},
         Case{"case_insensitive_only_ascii_letters", "[{", "{", "x", {}, {}, false, "[x"},
-        Case{"crlf_only", "a\r\nb\rc\nd\n\re", "\r\n", "</P>", {}, {}, true,
-             "a</P>b\rc\nd\n\re"},
-        Case{"consecutive_crlf", "a\r\n\r\nb\r\n", "\r\n", "</P>", {}, {}, true,
-             "a</P></P>b</P>"},
+        Case{"crlf_only", "a\r\nb\rc\nd\n\re", "\r\n", "</P>", {}, {}, true, "a</P>b\rc\nd\n\re"},
+        Case{"consecutive_crlf", "a\r\n\r\nb\r\n", "\r\n", "</P>", {}, {}, true, "a</P></P>b</P>"},
         Case{"no_match_inside_two_byte_character", kYanShi, kShi, "X", {}, {}, true, kYanShi},
-        Case{"trail_byte_never_starts_a_match", "\x81" "a", "a", "x", {}, {}, true, "\x81" "a"},
-        Case{"trail_byte_ascii_then_real_match", "\x81" "aa", "a", "x", {}, {}, true, "\x81" "ax"},
+        Case{"trail_byte_never_starts_a_match",
+             "\x81"
+             "a",
+             "a",
+             "x",
+             {},
+             {},
+             true,
+             "\x81"
+             "a"},
+        Case{"trail_byte_ascii_then_real_match",
+             "\x81"
+             "aa",
+             "a",
+             "x",
+             {},
+             {},
+             true,
+             "\x81"
+             "ax"},
         Case{"two_byte_search_matches", kShi + " " + kShi, kShi, "Y", {}, {}, true, "Y Y"},
-        Case{"space_beside_cjk", kShi + " " + kShi, " ", "&nbsp;", {}, {}, true,
+        Case{"space_beside_cjk",
+             kShi + " " + kShi,
+             " ",
+             "&nbsp;",
+             {},
+             {},
+             true,
              kShi + "&nbsp;" + kShi},
         Case{"lone_lead_byte_at_end", "ab\xC8", "b", "x", {}, {}, true, "ax\xC8"},
         Case{"search_longer_than_source", "ab", "abc", "x", {}, {}, true, "ab"},

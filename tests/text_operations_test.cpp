@@ -10,9 +10,12 @@ namespace vorlanta {
 namespace {
 
 TEST(ToText, WritesSignedDecimalAtTheLimits) {
-  const std::pair<std::int32_t, const char*> cases[] = {
-      {0, "0"}, {255, "255"}, {-1, "-1"}, {65280, "65280"},
-      {INT32_MIN, "-2147483648"}, {INT32_MAX, "2147483647"}};
+  const std::pair<std::int32_t, const char*> cases[] = {{0, "0"},
+                                                        {255, "255"},
+                                                        {-1, "-1"},
+                                                        {65280, "65280"},
+                                                        {INT32_MIN, "-2147483648"},
+                                                        {INT32_MAX, "2147483647"}};
   for (const auto& [value, expected] : cases) {
     EXPECT_EQ(ToText(value).view(), expected) << value;
   }
@@ -36,7 +39,9 @@ TEST(JoinTexts, MissingAndEmptyPiecesGiveAnAllocatedEmptyText) {
 
 TEST(TextLength, CountsBytesAndStopsAtZero) {
   EXPECT_EQ(TextLength(Text()), 0U);
-  EXPECT_EQ(TextLength(Text("\xCA\xC7" "a")), 3U);
+  EXPECT_EQ(TextLength(Text("\xCA\xC7"
+                            "a")),
+            3U);
   EXPECT_EQ(TextLength(Text(std::string_view("ab\0cd", 5))), 2U);
 }
 

@@ -1,6 +1,6 @@
 // One application object for the whole test binary; death tests re-run the binary.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include "app/program.h"
 

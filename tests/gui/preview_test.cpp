@@ -121,7 +121,7 @@ TEST_F(PreviewTest, ThePagesOwnDialogsNeverShowAndTheTextSizeIsMedium) {
   EXPECT_DOUBLE_EQ(Page()->zoomFactor(), 1.0);
   QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
   WriteText(ids::编辑框6, Text("<p id=t>x</p><script>alert('a'); confirm('b'); prompt('c');"
-                                "document.getElementById('t').textContent = 'ran';</script>"));
+                               "document.getElementById('t').textContent = 'ran';</script>"));
   ClickPreview();
   WaitForLoad(finished, 1);
   EXPECT_EQ(RunScript(QStringLiteral("document.getElementById('t').textContent")),
@@ -134,10 +134,12 @@ TEST_F(PreviewTest, ThePagesOwnDialogsNeverShowAndTheTextSizeIsMedium) {
 }
 
 TEST(HtmlViewAddress, PathsAndAddressesBecomeUrls) {
-  EXPECT_EQ(AddressToUrl(Text("/tmp/a b.htm")), QUrl::fromLocalFile(QStringLiteral("/tmp/a b.htm")));
+  EXPECT_EQ(AddressToUrl(Text("/tmp/a b.htm")),
+            QUrl::fromLocalFile(QStringLiteral("/tmp/a b.htm")));
   EXPECT_EQ(AddressToUrl(Text("about:blank")), QUrl(QStringLiteral("about:blank")));
   EXPECT_EQ(AddressToUrl(Text("https://example.org/x")).host(), QStringLiteral("example.org"));
-  EXPECT_EQ(AddressToUrl(Text("/t/" "\xD1\xDD\xCA\xBE.htm")),
+  EXPECT_EQ(AddressToUrl(Text("/t/"
+                              "\xD1\xDD\xCA\xBE.htm")),
             QUrl::fromLocalFile(QStringLiteral("/t/演示.htm")));
   EXPECT_EQ(AddressToUrl(Text("page.htm"), Text("help.chm")).toString(),
             QStringLiteral("its:help.chm::page.htm"));

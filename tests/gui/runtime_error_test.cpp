@@ -65,7 +65,8 @@ TEST(RuntimeErrorDeathTest, ACodeOtherThanZeroIsShownToo) {
         AnswerTheErrorBox();
         ReportRuntimeError(Text(), -7);
       },
-      ::testing::ExitedWithCode(255), "BOX\\[错误\\|3\\|1\\|运行时出错!\\\\n\\\\n错误代码：-7\\\\n\\\\n\\]");
+      ::testing::ExitedWithCode(255),
+      "BOX\\[错误\\|3\\|1\\|运行时出错!\\\\n\\\\n错误代码：-7\\\\n\\\\n\\]");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #pragma once
 // A loaded main window for each test, with counters on the routines the tests watch.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>

@@ -1,4 +1,5 @@
 // The main window as the user meets it: its initial state, its keys, and event delivery.
+#include <unistd.h>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -8,7 +9,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
-#include <unistd.h>
 
 #include "app/event_delivery.h"
 #include "app/main_window.h"
@@ -18,7 +18,8 @@ namespace vorlanta::testing {
 namespace {
 
 const std::string kBlurbUtf8 =
-    "\r\n Vorlanta是一款新手站长必备的实用的工具\r\n 它可以使你避免为了要找某种文字颜色代码而无从下手。\r\n\r\n";
+    "\r\n Vorlanta是一款新手站长必备的实用的工具\r\n "
+    "它可以使你避免为了要找某种文字颜色代码而无从下手。\r\n\r\n";
 
 MainWindow* Window() { return qobject_cast<MainWindow*>(WidgetOf(ids::编辑框1)->window()); }
 
@@ -40,9 +41,10 @@ TEST_F(WindowStartTest, ControlsHoldTheirInitialState) {
 
 TEST_F(WindowStartTest, CaptionsAndTitleAreTheDefinitions) {
   EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Vorlanta v1.01"));
-  const std::pair<ControlId, QString> captions[] = {
-      {ids::按钮1, QStringLiteral("预览效果")}, {ids::按钮2, QStringLiteral("清空内容")},
-      {ids::按钮3, QStringLiteral("复制代码")}, {ids::按钮4, QStringLiteral("Quenmoor")}};
+  const std::pair<ControlId, QString> captions[] = {{ids::按钮1, QStringLiteral("预览效果")},
+                                                    {ids::按钮2, QStringLiteral("清空内容")},
+                                                    {ids::按钮3, QStringLiteral("复制代码")},
+                                                    {ids::按钮4, QStringLiteral("Quenmoor")}};
   for (const auto& [id, caption] : captions) {
     EXPECT_EQ(qobject_cast<QPushButton*>(WidgetOf(id))->text(), caption);
     EXPECT_FALSE(qobject_cast<QPushButton*>(WidgetOf(id))->autoDefault());
@@ -77,7 +79,7 @@ TEST_F(WindowStartTest, WindowIsCentredWithItsOuterSizeAndFixedFrame) {
 
 TEST_F(WindowStartTest, ControlsLieWhereTheDefinitionPutsThem) {
   const std::pair<ControlId, QRect> places[] = {
-      {ids::按钮4, {218, 415, 88, 25}},  {ids::编辑框6, {16, 313, 328, 88}},
+      {ids::按钮4, {218, 415, 88, 25}},   {ids::编辑框6, {16, 313, 328, 88}},
       {ids::编辑框1, {16, 184, 328, 96}}, {ids::超文本浏览框1, {16, 16, 328, 160}},
       {ids::分组框1, {8, 3, 344, 406}},   {ids::颜色选择器1, {272, 285, 72, 24}},
       {ids::编辑框2, {8, 464, 312, 40}}};
@@ -141,8 +143,8 @@ TEST_F(EventDeliveryTest, TypingRaisesOneEventPerChange) {
 using KeyboardTest = WindowTest;
 
 const ControlId kCycle[] = {ids::超文本浏览框1, ids::编辑框1, ids::颜色选择器1, ids::按钮1,
-                            ids::编辑框5,      ids::编辑框6, ids::选择框1,      ids::按钮2,
-                            ids::按钮3,        ids::按钮4};
+                            ids::编辑框5,       ids::编辑框6, ids::选择框1,     ids::按钮2,
+                            ids::按钮3,         ids::按钮4};
 
 TEST_F(KeyboardTest, TabAndShiftTabFollowTheCycleBothWays) {
   ASSERT_EQ(FocusedControl(), ids::超文本浏览框1);

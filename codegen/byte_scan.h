@@ -39,6 +39,12 @@ inline constexpr std::uint64_t HighBytes(std::uint64_t word) noexcept { return w
 // Index, in memory order, of the first flagged byte; `flags` must not be 0.
 inline int FirstFlagged(std::uint64_t flags) noexcept { return std::countr_zero(flags) / 8; }
 
+// How many bytes at the end of the word, the last one included, are flagged without a gap.
+inline int FlaggedTail(std::uint64_t flags) noexcept {
+  const std::uint64_t unflagged = ~flags & kHighBits;
+  return unflagged == 0 ? 8 : std::countl_zero(unflagged) / 8;
+}
+
 // How many bytes from the first on are flagged without a gap.
 inline int FlaggedRun(std::uint64_t flags) noexcept {
   const std::uint64_t unflagged = ~flags & kHighBits;

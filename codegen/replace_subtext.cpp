@@ -169,10 +169,20 @@ Text ReplaceFrom(std::string_view text, const Search& shared_search, std::string
         continue;
       }
       std::memcpy(out, source + pos, kWord);
-      // Nothing that matters, or four whole two-byte characters that cannot begin a match.
-      if (flags == 0 || (high == byte_scan::kHighBits && search.FirstByteIsAscii())) {
+      if (flags == 0) {
         out += kWord;
         pos += kWord;
+        continue;
+      }
+      // No possible match, only characters: the word goes whole, with the second byte of a
+      // character that its last byte begins. A byte below 0x80 always ends a character, so the
+      // high bytes after the last such byte pair up among themselves.
+      if (flags == high && search.FirstByteIsAscii()) {
+        const auto tail = static_cast<std::size_t>(byte_scan::FlaggedTail(high));
+        const std::size_t width = std::min(kWord + tail % 2, size - pos);
+        if (width > kWord) out[kWord] = static_cast<char>(source[pos + kWord]);
+        out += width;
+        pos += width;
         continue;
       }
       const auto plain = static_cast<std::size_t>(byte_scan::FirstFlagged(flags));

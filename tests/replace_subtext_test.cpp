@@ -1,8 +1,10 @@
 #include "codegen/replace_subtext.h"
+#include "fuzz/replace_subtext_reference.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 
 namespace vorlanta {
@@ -111,6 +113,45 @@ TEST(ReplaceSubtext, GrowsPastItsFirstGuess) {
   const Text result = ReplaceAll(Text(spaces), Text(" "), Text("&nbsp;"));
   ASSERT_EQ(result.size(), 60000U);
   EXPECT_EQ(result.view().substr(0, 12), "&nbsp;&nbsp;");
+}
+
+}  // namespace
+}  // namespace vorlanta
+
+namespace vorlanta {
+namespace {
+
+// Longer texts go through the word-at-a-time paths; the plain reference says what they must give.
+TEST(ReplaceSubtext, AgreesWithThePlainReferenceOnLongMixedTexts) {
+  std::mt19937 random(20261220);
+  const char alphabet[] = {' ',    ' ',    '\r',   '\n',   'a',    'A',    '1', 'x',
+                           '\x81', '\xCA', '\xC7', '\x5C', '\xFE', '\x80', 'b', '&'};
+  const auto text_of = [&](std::size_t most) {
+    std::string text(std::uniform_int_distribution<std::size_t>(0, most)(random), 'x');
+    for (char& c : text) c = alphabet[random() % sizeof alphabet];
+    return text;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const std::string source = text_of(200);
+    const std::string search =
+        round % 3 == 0 ? std::string(1, alphabet[random() % 16]) : text_of(3);
+    const std::string replacement = text_of(round % 5 == 0 ? 40 : 8);
+    const std::optional<std::int32_t> start =
+        round % 4 == 0 ? std::optional<std::int32_t>(static_cast<std::int32_t>(random() % 30))
+                       : std::nullopt;
+    const std::optional<std::int32_t> count =
+        round % 6 == 0 ? std::optional<std::int32_t>(static_cast<std::int32_t>(random() % 4))
+                       : std::nullopt;
+    const bool case_sensitive = round % 2 == 0;
+    const Text result = ReplaceSubtext(Text(source), Text(search),
+                                       {.replacement = replacement,
+                                        .start = start,
+                                        .count = count,
+                                        .case_sensitive = case_sensitive});
+    ASSERT_EQ(std::string(result.view()),
+              reference::ReplaceSubtext(source, search, replacement, start, count, case_sensitive))
+        << "round " << round;
+  }
 }
 
 }  // namespace

@@ -60,8 +60,21 @@ void MainWindow::PlaceCentred() {
   const QRect whole = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
   const int left = whole.x() + (whole.width() - outer_size_.width()) / 2;
   const int top = whole.y() + (whole.height() - outer_size_.height()) / 2;
+  corner_ = QPoint(left, top);
   FixClientSize(outer_size_ - frame_extra_);
-  move(left, top);  // a window's position is that of its frame
+  move(corner_);  // a window's position is that of its frame
+}
+
+// The frame's thickness is known only once the window manager has framed the window: if the
+// outer size is not the defined one then, the client size is corrected and the window put back
+// at its place.
+void MainWindow::FitFrame() {
+  if (!isVisible() || isMaximized() || isMinimized()) return;
+  const QSize extra = frameGeometry().size() - size();
+  if (extra == frame_extra_) return;
+  frame_extra_ = extra;
+  FixClientSize(outer_size_ - frame_extra_);
+  move(corner_);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -72,27 +85,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
+  FitFrame();
   if (isVisible()) RaiseEvent(id_, id_, event::kMoved);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  FitFrame();
   if (isVisible()) RaiseEvent(id_, id_, event::kResized);
 }
 
-// The frame's thickness is known only once the window manager has framed the window: if the
-// outer size is not the defined one then, the client size is corrected at the same place.
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  QTimer::singleShot(0, this, [this] {
-    if (isMaximized() || isMinimized()) return;
-    const QSize extra = frameGeometry().size() - size();
-    if (extra == frame_extra_) return;
-    frame_extra_ = extra;
-    const QPoint corner = frameGeometry().topLeft();
-    FixClientSize(outer_size_ - frame_extra_);
-    move(corner);
-  });
+  QTimer::singleShot(0, this, &MainWindow::FitFrame);
 }
 
 // The frame cannot be resized by its edges, yet the window can be maximised: the fixed size is

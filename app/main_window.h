@@ -28,9 +28,11 @@ class MainWindow : public QWidget {
 
  private:
   void FixClientSize(QSize client);
+  void FitFrame();
 
   WindowId id_;
   QSize outer_size_;
+  QPoint corner_;     // where the outer rectangle was placed
   QSize frame_extra_;  // outer size less client size, as the window manager draws it
 };
 

@@ -50,10 +50,8 @@ MainWindow::MainWindow(WindowId id, const ControlRecord& record)
     palette.setColor(QPalette::Window, ToQColor(properties.background));
     setPalette(palette);
   }
-  FixClientSize(outer_size_);
+  setFixedSize(outer_size_);
 }
-
-void MainWindow::FixClientSize(QSize client) { setFixedSize(client); }
 
 void MainWindow::PlaceCentred() {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -61,7 +59,7 @@ void MainWindow::PlaceCentred() {
   const int left = whole.x() + (whole.width() - outer_size_.width()) / 2;
   const int top = whole.y() + (whole.height() - outer_size_.height()) / 2;
   corner_ = QPoint(left, top);
-  FixClientSize(outer_size_ - frame_extra_);
+  setFixedSize(outer_size_ - frame_extra_);
   move(corner_);  // a window's position is that of its frame
 }
 
@@ -73,7 +71,7 @@ void MainWindow::FitFrame() {
   const QSize extra = frameGeometry().size() - size();
   if (extra == frame_extra_) return;
   frame_extra_ = extra;
-  FixClientSize(outer_size_ - frame_extra_);
+  setFixedSize(outer_size_ - frame_extra_);
   move(corner_);
 }
 
@@ -109,7 +107,7 @@ void MainWindow::changeEvent(QEvent* event) {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   } else if (!isMinimized()) {
-    FixClientSize(outer_size_ - frame_extra_);
+    setFixedSize(outer_size_ - frame_extra_);
   }
 }
 

@@ -27,7 +27,6 @@ class MainWindow : public QWidget {
   bool focusNextPrevChild(bool next) override;
 
  private:
-  void FixClientSize(QSize client);
   void FitFrame();
 
   WindowId id_;

@@ -102,25 +102,44 @@ std::size_t WholeHighWords(const unsigned char* bytes, std::size_t pos, std::siz
   return run;
 }
 
-// The word with the replacement in place of every flagged byte, stored at `out`, the bytes
-// between the matches straight from the word. Returns the end of what is kept.
-char* ReplaceInWord(char* out, std::uint64_t word, std::uint64_t matches, const char* padded,
-                    std::size_t replacement_size) noexcept {
-  std::size_t done = 0;  // bytes of the word dealt with
-  while (matches != 0) {
-    const auto at = static_cast<std::size_t>(byte_scan::FirstFlagged(matches));
-    byte_scan::Store(out, word >> (8 * done));
-    out += at - done;
-    std::memcpy(out, padded, kShort);
-    out += replacement_size;
-    done = at + 1;
-    matches &= matches - 1;
+// Flags of the bytes of a word below index `count`.
+constexpr std::uint64_t BytesBelow(std::size_t count) noexcept {
+  return count >= kWord ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
+}
+
+// For a one-byte search below 0x80: the word, stored at `out`, with the replacement in place of
+// every such byte that starts a character; the bytes between come straight from the word. A run
+// of high bytes is passed in one step, its bytes pairing up into characters. Returns how many
+// source bytes were used: eight, or nine when the word's last byte begins a two-byte character
+// whose second byte follows.
+std::size_t ReplaceInWord(char*& out, std::uint64_t word, std::uint64_t high, std::uint64_t matches,
+                          unsigned char next, bool has_next, const char* padded,
+                          std::size_t replacement_size) noexcept {
+  std::uint64_t pending = high | matches;
+  std::size_t done = 0;      // bytes of the word already in the output
+  std::size_t boundary = 0;  // where the next character starts
+  while (pending != 0) {
+    const auto at = static_cast<std::size_t>(byte_scan::FirstFlagged(pending));
+    if ((high >> (8 * at) & 0x80) == 0) {  // the search byte, at a character boundary
+      byte_scan::Store(out, word >> (8 * done));
+      out += at - done;
+      std::memcpy(out, padded, kShort);
+      out += replacement_size;
+      done = at + 1;
+      pending &= pending - 1;
+      continue;
+    }
+    const auto run = static_cast<std::size_t>(byte_scan::FlaggedRun(high >> (8 * at)));
+    boundary = at + run + run % 2;
+    pending &= ~BytesBelow(boundary);
   }
   if (done < kWord) {
     byte_scan::Store(out, word >> (8 * done));
     out += kWord - done;
   }
-  return out;
+  if (boundary <= kWord || !has_next) return kWord;
+  *out++ = static_cast<char>(next);
+  return kWord + 1;
 }
 
 // One left-to-right pass, a word of eight bytes at a time. Each word is stored to the output
@@ -143,9 +162,9 @@ Text ReplaceFrom(std::string_view text, const Search& shared_search, std::string
     std::memcpy(padded, replacement.data(), replacement.size());
   }
 
-  // With a one-byte search, a short replacement and no limit, every flagged byte of a word without
-  // high bytes is a match, and the word is done in one go.
-  const bool whole_word_matches = search.size() == 1 && short_replacement && remaining < 0;
+  // With a one-byte search below 0x80, a short replacement and no limit, a word is done in one go.
+  const bool whole_word_matches =
+      search.size() == 1 && search.FirstByteIsAscii() && short_replacement && remaining < 0;
 
   const std::size_t bound = OutputBound(text, search, replacement);
   GrowingBuffer output(bound);
@@ -163,9 +182,10 @@ Text ReplaceFrom(std::string_view text, const Search& shared_search, std::string
       const std::uint64_t word = byte_scan::Load(source + pos);
       high = byte_scan::HighBytes(word);
       const std::uint64_t flags = high | search.FirstBytes(word);
-      if (high == 0 && whole_word_matches) {
-        out = ReplaceInWord(out, word, flags, padded, replacement.size());
-        pos += kWord;
+      if (whole_word_matches) {
+        const bool has_next = pos + kWord < size;
+        pos += ReplaceInWord(out, word, high, flags & ~high, has_next ? source[pos + kWord] : 0,
+                             has_next, padded, replacement.size());
         continue;
       }
       std::memcpy(out, source + pos, kWord);

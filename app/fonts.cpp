@@ -6,18 +6,18 @@
 
 namespace vorlanta {
 
-QFont MakeFont(const FontSpec& spec) {
-  if (spec.family.empty()) return QApplication::font();
+QFont MakeFont(const FontSpec& wanted) {
+  if (wanted.family.empty()) return QApplication::font();
   QFont font;
-  font.setFamilies({platform::ToToolkitText(spec.family), QStringLiteral("SimSun"),
+  font.setFamilies({platform::ToToolkitText(wanted.family), QStringLiteral("SimSun"),
                     QStringLiteral("NSimSun"), QStringLiteral("Noto Serif CJK SC"),
                     QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC")});
   font.setStyleHint(QFont::Serif);
-  if (spec.pixel_height > 0) font.setPixelSize(spec.pixel_height);
-  font.setWeight(static_cast<QFont::Weight>(spec.weight));
-  font.setItalic(spec.italic);
-  font.setUnderline(spec.underline);
-  font.setStrikeOut(spec.strike_out);
+  if (wanted.pixel_height > 0) font.setPixelSize(wanted.pixel_height);
+  font.setWeight(static_cast<QFont::Weight>(wanted.weight));
+  font.setItalic(wanted.italic);
+  font.setUnderline(wanted.underline);
+  font.setStrikeOut(wanted.strike_out);
   return font;
 }
 

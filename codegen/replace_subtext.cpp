@@ -173,9 +173,11 @@ Text ReplaceFrom(std::string_view text, const Search& shared_search, std::string
   std::memcpy(out, source, offset);
   out += offset;
 
+  // Every step below ends at or before the end of the source.
   std::size_t pos = offset;
-  const std::size_t last = search.size() <= size ? size - search.size() : 0;
-  while (search.size() <= size && pos <= last && remaining != 0) {
+  const bool can_match = search.size() <= size;
+  const std::size_t last = can_match ? size - search.size() : 0;  // the last place a match begins
+  while (can_match && pos <= last && remaining != 0) {
     std::size_t stored = 0;  // bytes from `pos` on already stored at `out`
     std::uint64_t high = 0;
     if (pos + kWord <= size) {
@@ -240,8 +242,8 @@ Text ReplaceFrom(std::string_view text, const Search& shared_search, std::string
     out += width;
     pos += width;
   }
-  std::memcpy(out, source + pos, size - std::min(pos, size));
-  out += size - std::min(pos, size);
+  std::memcpy(out, source + pos, size - pos);
+  out += size - pos;
   output.Keep(static_cast<std::size_t>(out - start));
   return output.Finish();
 }

@@ -7,9 +7,13 @@
 #include "preview/preview_parts.h"
 #include "version.h"
 
-int main(int argc, char* argv[]) {
+int main(int /*argc*/, char* argv[]) {
   vorlanta::PrepareEmbedding();
-  QApplication application(argc, argv);
+  // The program takes nothing from its command line: the toolkit sees the program's name alone,
+  // so that none of its own options (a window title, a mirrored layout, a platform) applies.
+  static int toolkit_argc = 1;
+  static char* toolkit_argv[] = {argv[0], nullptr};
+  QApplication application(toolkit_argc, toolkit_argv);
   QApplication::setApplicationName(QString::fromLatin1(vorlanta::version::kProductName));
   QApplication::setApplicationVersion(QString::fromLatin1(vorlanta::version::kFileVersion));
   vorlanta::ProgramParts parts = vorlanta::StandardParts();

@@ -1,21 +1,25 @@
 #include "colour_picker.h"
 
 #include <qdrawutil.h>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOption>
 
+#include "colour_palette.h"
 #include "colours.h"
+#include "palette_colours.h"
 
 namespace vorlanta {
 namespace {
-
-constexpr std::uint32_t kTransparent = 0xFF000000;
 
 class ColourPickerControl : public Control {
  public:
   ColourPickerControl(WindowId window, const ControlRecord& record, ColourBox* box)
       : Control(window, record, box), box_(box) {
     SetColour(record.As<ColourPickerProperties>().colour);
+    connect(box, &ColourBox::paletteRequested, this, &ColourPickerControl::OpenPalette);
   }
 
   [[nodiscard]] PropertyValue Read(int property) const override {
@@ -30,19 +34,53 @@ class ColourPickerControl : public Control {
   }
 
  private:
+  [[nodiscard]] bool OffersTransparent() const {
+    return record().As<ColourPickerProperties>().offers_transparent;
+  }
+
   // Without the transparent entry the top byte is always 0: its value stands for black.
   void SetColour(std::uint32_t colour) {
-    const bool offers_transparent = record().As<ColourPickerProperties>().offers_transparent;
-    if (colour == kTransparent && !offers_transparent) colour = 0;
+    if (colour == kTransparentColour && !OffersTransparent()) colour = 0;
     box_->setColour(colour);
   }
 
+  // Every accepted choice sets the value and then raises ColourChanged, also for the colour
+  // already shown; a cancelled palette does neither.
+  void OpenPalette() {
+    if (palette_ && palette_->isVisible()) return;  // a closed one is on its way out
+    palette_ = new ColourPalette(box_->colour(), OffersTransparent(), box_);
+    connect(palette_, &ColourPalette::accepted, this, [this](std::uint32_t colour) {
+      SetColour(colour);
+      Raise(event::kColourChanged);
+    });
+    palette_->PopUpBelow(box_);
+  }
+
   ColourBox* box_;
+  QPointer<ColourPalette> palette_;
 };
 
 }  // namespace
 
 ColourBox::ColourBox(QWidget* parent) : QWidget(parent) {}
+
+void ColourBox::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    emit paletteRequested();
+    return;
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
+void ColourBox::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers held =
+      event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  const bool opens = (event->key() == Qt::Key_Space && held == Qt::NoModifier) ||
+                     (event->key() == Qt::Key_Down && held == Qt::AltModifier) ||
+                     (event->key() == Qt::Key_F4 && held == Qt::NoModifier);
+  if (!opens) return QWidget::keyPressEvent(event);
+  emit paletteRequested();
+}
 
 void ColourBox::setColour(std::uint32_t colour) {
   colour_ = colour;

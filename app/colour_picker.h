@@ -1,5 +1,6 @@
 #pragma once
-// The colour picker: a sunken box showing the current colour, with a drop-down arrow.
+// The colour picker: a sunken box showing the current colour, with a drop-down arrow. Releasing
+// the left button over it, or Space or Alt+Down while it has the focus, opens its palette.
 
 #include <QWidget>
 #include <cstdint>
@@ -17,8 +18,13 @@ class ColourBox : public QWidget {
   [[nodiscard]] std::uint32_t colour() const noexcept { return colour_; }
   void setColour(std::uint32_t colour);
 
+ signals:
+  void paletteRequested();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::uint32_t colour_ = 0;

@@ -18,7 +18,8 @@ bool TakesPartInCycle(const Control& control) {
          widget->isEnabled();
 }
 
-enum class WindowKey { None, Next, Previous, Enter, Escape };
+// Stray is a Tab held with Ctrl or Alt: it moves nothing, and no box may type it.
+enum class WindowKey { None, Next, Previous, Enter, Escape, Stray };
 
 WindowKey Classify(const QKeyEvent& key) {
   const Qt::KeyboardModifiers held =
@@ -27,8 +28,8 @@ WindowKey Classify(const QKeyEvent& key) {
     case Qt::Key_Tab:
       if (held == Qt::NoModifier) return WindowKey::Next;
       if (held == Qt::ShiftModifier) return WindowKey::Previous;
-      return WindowKey::None;
-    case Qt::Key_Backtab: return held == Qt::ShiftModifier ? WindowKey::Previous : WindowKey::None;
+      return WindowKey::Stray;
+    case Qt::Key_Backtab: return held == Qt::ShiftModifier ? WindowKey::Previous : WindowKey::Stray;
     case Qt::Key_Return:
     case Qt::Key_Enter: return held == Qt::NoModifier ? WindowKey::Enter : WindowKey::None;
     case Qt::Key_Escape: return held == Qt::NoModifier ? WindowKey::Escape : WindowKey::None;
@@ -106,6 +107,7 @@ bool KeyboardRouter::eventFilter(QObject* watched, QEvent* event) {
     case WindowKey::Next:
     case WindowKey::Previous: MoveFocus(window->widget->id(), key == WindowKey::Next); return true;
     case WindowKey::Enter: return focused == nullptr || !focused->ClaimsEnter();
+    case WindowKey::Stray: return true;
     case WindowKey::Escape:
       if (!EscClosesWindow(*window)) return false;
       window->widget->close();

@@ -5,6 +5,7 @@
 #include "regenerate_code.h"
 #include "routine_names.h"
 #include "simple_controls.h"
+#include "window_commands.h"
 
 namespace vorlanta {
 
@@ -16,7 +17,10 @@ ProgramParts StandardParts() {
       {ControlKind::GroupBox, &MakeGroupBox}, {ControlKind::ColourPicker, &MakeColourPicker}};
   parts.routines = {{std::string(routine::kRegenerateCode), &RegenerateCode},
                     {std::string(routine::kRegenerateOnStrength), &RegenerateOnStrengthChanged},
-                    {std::string(routine::kRegenerateOnColour), &RegenerateOnColourChanged}};
+                    {std::string(routine::kRegenerateOnColour), &RegenerateOnColourChanged},
+                    {std::string(routine::kClearInput), &ClearInput},
+                    {std::string(routine::kCopyCode), &CopyCode},
+                    {std::string(routine::kOpenHomePage), &OpenHomePage}};
   return parts;
 }
 

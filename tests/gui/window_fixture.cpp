@@ -20,6 +20,10 @@ void CountingRegenerateOnStrength() {
   ++Counts().regenerate;
   RegenerateOnStrengthChanged();
 }
+void CountingRegenerateOnColour() {
+  ++Counts().regenerate;
+  RegenerateOnColourChanged();
+}
 void CountingShowPreview() {
   ++Counts().show_preview;
   ShowPreview();
@@ -41,6 +45,7 @@ ProgramParts CountingParts() {
   AddPreviewParts(parts);
   parts.routines[std::string(routine::kRegenerateCode)] = &CountingRegenerate;
   parts.routines[std::string(routine::kRegenerateOnStrength)] = &CountingRegenerateOnStrength;
+  parts.routines[std::string(routine::kRegenerateOnColour)] = &CountingRegenerateOnColour;
   parts.routines[std::string(routine::kShowPreview)] = &CountingShowPreview;
   parts.routines[std::string(routine::kShowPreviewOnCreated)] = &CountingShowPreviewOnCreated;
   return parts;

@@ -1,0 +1,13 @@
+#pragma once
+// The system clipboard.
+
+#include "codegen/text.h"
+
+namespace vorlanta::platform {
+
+// Replaces everything the clipboard held by the text, as plain text only; its line breaks stay
+// CR LF. The clipboard of this platform cannot be held open by another program, so the result is
+// true once the text has been handed over, false only when there is no clipboard at all.
+bool SetClipboardText(const Text& text);
+
+}  // namespace vorlanta::platform

@@ -1,0 +1,307 @@
+// The colour picker and its palette with real mouse and key events: opening, highlighting,
+// accepting, cancelling, and the colour dialog behind its seam.
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QToolTip>
+#include <optional>
+
+#include "app/colour_palette.h"
+#include "app/colour_picker.h"
+#include "app/palette_colours.h"
+#include "platform/colour_dialog.h"
+#include "platform/toolkit_text.h"
+#include "window_fixture.h"
+
+namespace vorlanta::testing {
+namespace {
+
+constexpr int kRed = 9;     // 红色 in the grid
+constexpr int kGreen = 10;  // 绿色, the colour at start
+constexpr int kBlue = 12;   // 蓝色
+
+std::int32_t Colour() { return ReadInteger(ids::颜色选择器1, property::kCurrentColour); }
+std::string Code() { return Bytes(ReadText(ids::编辑框6)); }
+QWidget* Picker() { return WidgetOf(ids::颜色选择器1); }
+ColourPalette* OpenPalette() {
+  return qobject_cast<ColourPalette*>(QApplication::activePopupWidget());
+}
+
+class ColourPickerTest : public WindowTest {
+ protected:
+  void TearDown() override {
+    platform::SetColourChooserForTesting({});
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    WindowTest::TearDown();
+  }
+
+  // Opens the palette as a user does, with a click on the picker.
+  ColourPalette* ClickPicker() {
+    QTest::mouseClick(Picker(), Qt::LeftButton, Qt::NoModifier, Picker()->rect().center());
+    return OpenPalette();
+  }
+
+  // Moves the pointer onto an entry; a pointer already resting there is moved off it first, as
+  // only a change of place is a move.
+  static void Hover(ColourPalette* palette, int entry) {
+    const QPoint at = palette->EntryRect(entry).center();
+    QTest::mouseMove(palette, at + QPoint(1, 1));
+    QTest::mouseMove(palette, at);
+  }
+
+  static void ClickEntry(ColourPalette* palette, int entry) {
+    Hover(palette, entry);
+    QTest::mouseClick(palette, Qt::LeftButton, Qt::NoModifier, palette->EntryRect(entry).center());
+  }
+
+  // Nothing changed: the start colour, no rebuild, the blurb still in the code box.
+  void ExpectUnchanged(const std::string& how) const {
+    EXPECT_EQ(Colour(), 65280) << how;
+    EXPECT_EQ(Counts().regenerate, 0) << how;
+    EXPECT_EQ(OpenPalette(), nullptr) << how << ": the palette must be closed";
+  }
+};
+
+TEST_F(ColourPickerTest, AClickOpensThePaletteBelowThePickerOnTheCurrentColour) {
+  ColourPalette* palette = ClickPicker();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_TRUE(palette->isVisible());
+  EXPECT_EQ(palette->pos(), Picker()->mapToGlobal(QPoint(0, Picker()->height())));
+  EXPECT_EQ(palette->highlighted(), kGreen);
+  // 32 cells, 7 to a row, and the entry for other colours below them.
+  EXPECT_EQ(PaletteColours().size(), 32U);
+  EXPECT_EQ(palette->EntryRect(7).top(),
+            palette->EntryRect(0).top() + palette->EntryRect(0).height() + 3);
+  EXPECT_EQ(palette->EntryRect(31).top(), palette->EntryRect(28).top());
+  EXPECT_GT(palette->EntryRect(ColourPalette::kOtherColours).top(),
+            palette->EntryRect(31).bottom());
+  EXPECT_EQ(Colour(), 65280) << "opening changes nothing";
+  EXPECT_EQ(Counts().regenerate, 0);
+}
+
+TEST_F(ColourPickerTest, SpaceAltDownAndF4OpenItButEnterDoesNothing) {
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers held;
+    bool opens;
+  };
+  const Case cases[] = {{"Space", Qt::Key_Space, Qt::NoModifier, true},
+                        {"Alt+Down", Qt::Key_Down, Qt::AltModifier, true},
+                        {"F4", Qt::Key_F4, Qt::NoModifier, true},
+                        {"Enter", Qt::Key_Return, Qt::NoModifier, false},
+                        {"Down alone", Qt::Key_Down, Qt::NoModifier, false}};
+  for (const Case& c : cases) {
+    Picker()->setFocus();
+    QTest::keyClick(Picker(), c.key, c.held);
+    ColourPalette* palette = OpenPalette();
+    EXPECT_EQ(palette != nullptr, c.opens) << c.name;
+    if (palette != nullptr) QTest::keyClick(palette, Qt::Key_Escape);
+  }
+  ExpectUnchanged("after opening and cancelling");
+}
+
+TEST_F(ColourPickerTest, HighlightingByMouseOrKeysChangesNothing) {
+  ColourPalette* palette = ClickPicker();
+  ASSERT_NE(palette, nullptr);
+  Hover(palette, 3);
+  EXPECT_EQ(palette->highlighted(), 3);
+  QTest::keyClick(palette, Qt::Key_Right);
+  QTest::keyClick(palette, Qt::Key_Down);
+  EXPECT_EQ(palette->highlighted(), 11);
+  EXPECT_EQ(Colour(), 65280);
+  EXPECT_EQ(Counts().regenerate, 0);
+  QTest::keyClick(palette, Qt::Key_Escape);
+}
+
+TEST_F(ColourPickerTest, ArrowKeysWalkTheGridAndReachTheEntryBelowIt) {
+  struct Step {
+    int from;
+    Qt::Key key;
+    int to;
+  };
+  constexpr int kOther = ColourPalette::kOtherColours;
+  const Step steps[] = {
+      {kGreen, Qt::Key_Right, 11},
+      {6, Qt::Key_Right, 7},
+      {7, Qt::Key_Left, 6},
+      {0, Qt::Key_Left, 0},
+      {0, Qt::Key_Up, 0},
+      {3, Qt::Key_Down, 10},
+      {10, Qt::Key_Up, 3},
+      {31, Qt::Key_Right, kOther},
+      {27, Qt::Key_Down, kOther},
+      {30, Qt::Key_Down, kOther},
+      {kOther, Qt::Key_Down, kOther},
+      {kOther, Qt::Key_Right, kOther},
+  };
+  for (const Step& step : steps) {
+    ColourPalette* palette = ClickPicker();
+    ASSERT_NE(palette, nullptr);
+    // Walk to the starting entry by the mouse, which only highlights.
+    Hover(palette, step.from);
+    ASSERT_EQ(palette->highlighted(), step.from)
+        << "palette at " << palette->x() << "," << palette->y() << " cursor " << QCursor::pos().x()
+        << "," << QCursor::pos().y();
+    QTest::keyClick(palette, step.key);
+    EXPECT_EQ(palette->highlighted(), step.to) << "from " << step.from << " key " << step.key;
+    QTest::keyClick(palette, Qt::Key_Escape);
+  }
+  // Up from the entry below the grid goes back to the cell it was reached from.
+  ColourPalette* palette = ClickPicker();
+  Hover(palette, 29);
+  QTest::keyClick(palette, Qt::Key_Down);
+  QTest::keyClick(palette, Qt::Key_Up);
+  EXPECT_EQ(palette->highlighted(), 29);
+  QTest::keyClick(palette, Qt::Key_Escape);
+  ExpectUnchanged("after walking");
+}
+
+TEST_F(ColourPickerTest, AcceptingRedByMouseAndBlueByKeyboardRebuildsTheCode) {
+  ClickEntry(ClickPicker(), kRed);
+  EXPECT_EQ(Colour(), 255);
+  EXPECT_EQ(Counts().regenerate, 1);
+  EXPECT_NE(Code().find("glow(color=255, strength=1)"), std::string::npos) << Code();
+  EXPECT_EQ(OpenPalette(), nullptr);
+
+  Picker()->setFocus();
+  QTest::keyClick(Picker(), Qt::Key_Space);
+  ColourPalette* palette = OpenPalette();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->highlighted(), kRed) << "the palette opens on the current colour";
+  for (int cell = kRed; cell < kBlue; ++cell) QTest::keyClick(palette, Qt::Key_Right);
+  QTest::keyClick(palette, Qt::Key_Return);
+  EXPECT_EQ(Colour(), 16711680);
+  EXPECT_EQ(Counts().regenerate, 2);
+  EXPECT_NE(Code().find("glow(color=16711680, strength=1)"), std::string::npos) << Code();
+  EXPECT_EQ(FocusedControl(), ids::颜色选择器1) << "the focus comes back to the picker";
+}
+
+TEST_F(ColourPickerTest, AcceptingTheColourAlreadyShownRebuildsEachTime) {
+  for (const Qt::Key accept : {Qt::Key_Return, Qt::Key_Space}) {
+    ColourPalette* palette = ClickPicker();
+    ASSERT_NE(palette, nullptr);
+    QTest::keyClick(palette, accept);
+  }
+  EXPECT_EQ(Colour(), 65280);
+  EXPECT_EQ(Counts().regenerate, 2);
+  EXPECT_NE(Code().find("glow(color=65280, strength=1)"), std::string::npos) << Code();
+}
+
+TEST_F(ColourPickerTest, EveryWayOfCancellingKeepsTheValueAndTheWindow) {
+  // Esc closes the palette alone, never the window.
+  QTest::keyClick(ClickPicker(), Qt::Key_Escape);
+  ExpectUnchanged("Esc");
+  EXPECT_NE(State().FindLoaded(kMainWindow), nullptr) << "the window must stay open";
+  EXPECT_TRUE(Picker()->window()->isVisible());
+
+  // A click outside the palette.
+  ColourPalette* palette = ClickPicker();
+  ASSERT_NE(palette, nullptr);
+  QTest::mouseClick(palette, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+  ExpectUnchanged("click outside");
+
+  // The button pressed on a cell and released outside the palette.
+  palette = ClickPicker();
+  ASSERT_NE(palette, nullptr);
+  QTest::mousePress(palette, Qt::LeftButton, Qt::NoModifier, palette->EntryRect(kRed).center());
+  QTest::mouseRelease(palette, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(palette->width() + 30, palette->height() + 30));
+  ExpectUnchanged("released outside");
+
+  // The application losing activation.
+  palette = ClickPicker();
+  ASSERT_NE(palette, nullptr);
+  QEvent deactivate(QEvent::ApplicationDeactivate);
+  QApplication::sendEvent(qApp, &deactivate);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ExpectUnchanged("application deactivated");
+}
+
+TEST_F(ColourPickerTest, OtherColoursAsksTheDialogFromTheCurrentColour) {
+  std::optional<QColor> answer = QColor(0x12, 0x34, 0x56);
+  QColor asked_with;
+  int asked = 0;
+  platform::SetColourChooserForTesting([&](const QColor& initial, QWidget*) {
+    ++asked;
+    asked_with = initial;
+    return answer;
+  });
+
+  ColourPalette* palette = ClickPicker();
+  ASSERT_NE(palette, nullptr);
+  ClickEntry(palette, ColourPalette::kOtherColours);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(asked_with, QColor(0, 255, 0));
+  EXPECT_EQ(Colour(), 0x563412) << "0x00BBGGRR of the confirmed colour";
+  EXPECT_EQ(Counts().regenerate, 1);
+  EXPECT_NE(Code().find("glow(color=5649426,"), std::string::npos) << Code();
+
+  // Cancelling the dialog, reached by keyboard this time, keeps the value.
+  answer.reset();
+  Picker()->setFocus();
+  QTest::keyClick(Picker(), Qt::Key_Space);
+  palette = OpenPalette();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->highlighted(), 0) << "a colour outside the grid highlights the first cell";
+  Hover(palette, 31);
+  QTest::keyClick(palette, Qt::Key_Right);
+  QTest::keyClick(palette, Qt::Key_Return);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(asked_with, QColor(0x12, 0x34, 0x56));
+  EXPECT_EQ(Colour(), 0x563412);
+  EXPECT_EQ(Counts().regenerate, 1);
+}
+
+TEST_F(ColourPickerTest, CellsNameTheirColourInATooltip) {
+  ColourPalette* palette = ClickPicker();
+  ASSERT_NE(palette, nullptr);
+  struct Named {
+    int cell;
+    QString name;
+  };
+  for (const Named& named : {Named{0, QStringLiteral("黑色")}, Named{kRed, QStringLiteral("红色")},
+                             Named{15, QStringLiteral("白色")}}) {
+    const QPoint at = palette->EntryRect(named.cell).center();
+    QHelpEvent help(QEvent::ToolTip, at, palette->mapToGlobal(at));
+    QApplication::sendEvent(palette, &help);
+    EXPECT_EQ(QToolTip::text(), named.name) << named.cell;
+  }
+  // Every extra colour is named too, and no two cells share a colour.
+  const auto colours = PaletteColours();
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    EXPECT_FALSE(colours[i].name.empty()) << i;
+    EXPECT_EQ(colours[i].value >> 24, 0U) << i;
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_NE(colours[i].value, colours[j].value) << i << " " << j;
+  }
+  QTest::keyClick(palette, Qt::Key_Escape);
+}
+
+TEST_F(ColourPickerTest, ThePaletteStaysOnTheScreenNearItsEdge) {
+  QWidget* window = Picker()->window();
+  const QRect room = window->screen()->availableGeometry();
+  window->move(room.right() - window->width() / 2, room.bottom() - Picker()->y() - 30);
+  QCoreApplication::processEvents();
+  ColourPalette* palette = ClickPicker();
+  ASSERT_NE(palette, nullptr);
+  const QPoint picker = Picker()->mapToGlobal(QPoint());
+  EXPECT_TRUE(room.contains(palette->geometry()))
+      << "palette at " << palette->x() << "," << palette->y() << " size " << palette->width() << "x"
+      << palette->height() << "; picker at " << picker.x() << "," << picker.y() << "; screen "
+      << room.width() << "x" << room.height();
+  QTest::keyClick(palette, Qt::Key_Escape);
+}
+
+TEST_F(ColourPickerTest, SettingTheColourThroughThePropertyRaisesNothing) {
+  WriteProperty(kMainWindow, ids::颜色选择器1, property::kCurrentColour, property::kWholeProperty,
+                std::int32_t{255});
+  EXPECT_EQ(Colour(), 255);
+  WriteProperty(kMainWindow, ids::颜色选择器1, property::kCurrentColour, property::kWholeProperty,
+                static_cast<std::int32_t>(0xFF000000));
+  EXPECT_EQ(Colour(), 0) << "without the transparent entry its value stands for black";
+  EXPECT_EQ(Counts().regenerate, 0);
+}
+
+}  // namespace
+}  // namespace vorlanta::testing

@@ -1,0 +1,190 @@
+// The three buttons below the code box: clearing the input, copying the code, the home page.
+#include <QClipboard>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "home_page.h"
+#include "platform/run_command_line.h"
+#include "window_fixture.h"
+
+namespace vorlanta::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kEmptyFrame =
+    "<TABLE style=\"FILTER: glow(color=65280, strength=1)\" width=287><TBODY></TBODY></TABLE>";
+
+std::string Code() { return Bytes(ReadText(ids::编辑框6)); }
+
+void Click(ControlId button) { QTest::mouseClick(WidgetOf(button), Qt::LeftButton); }
+
+using ClearInputTest = WindowTest;
+
+TEST_F(ClearInputTest, FromTheStartItRebuildsTheFrameAndThePreview) {
+  Click(ids::按钮2);
+  EXPECT_EQ(Counts().regenerate, 1) << "the write raises TextChanged although nothing changed";
+  EXPECT_EQ(Code(), kEmptyFrame);
+  EXPECT_EQ(Counts().show_preview, 2) << "Created, then the auto-preview";
+  EXPECT_EQ(ReadFile(PagePath()), kEmptyFrame);
+}
+
+TEST_F(ClearInputTest, WithAutoPreviewOffOnlyTheCodeIsRebuilt) {
+  const std::string page_at_start = ReadFile(PagePath());
+  QTest::mouseClick(WidgetOf(ids::选择框1), Qt::LeftButton);
+  ASSERT_EQ(ReadInteger(ids::选择框1, property::kTicked), 0);
+  WriteText(ids::编辑框1, Narrow("你好 world"));
+  Click(ids::按钮2);
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框1)), "");
+  EXPECT_EQ(Code(), kEmptyFrame);
+  EXPECT_EQ(Counts().show_preview, 1) << "only Created showed the preview";
+  EXPECT_EQ(ReadFile(PagePath()), page_at_start);
+}
+
+using CopyCodeTest = WindowTest;
+
+// What the clipboard holds as plain text, in narrow bytes with its line breaks as they are.
+std::string ClipboardBytes() {
+  const QByteArray utf8 = QGuiApplication::clipboard()->text().toUtf8();
+  return narrow::FromUtf8(
+      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+TEST_F(CopyCodeTest, TheClipboardHoldsExactlyTheCodeBoxText) {
+  // Something else on the clipboard first, in several formats.
+  auto* earlier = new QMimeData;
+  earlier->setHtml(QStringLiteral("<b>old</b>"));
+  earlier->setText(QStringLiteral("old"));
+  QGuiApplication::clipboard()->setMimeData(earlier);
+
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+  };
+  const Case cases[] = {
+      {"right after start: the blurb, line breaks included", [] {}},
+      {"after a rebuild", [] { WriteText(ids::编辑框1, Narrow("Glow 世界\r\nline 2")); }},
+      {"after a hand edit",
+       [] {
+         QWidget* code = WidgetOf(ids::编辑框6);
+         code->setFocus();
+         QTest::keyClick(code, Qt::Key_End, Qt::ControlModifier);
+         QTest::keyClick(code, Qt::Key_Return);
+         TypeText(code, QStringLiteral("手改 edit ★"));
+       }},
+      {"an empty code box", [] { WriteText(ids::编辑框6, Text()); }},
+  };
+  for (const Case& c : cases) {
+    c.prepare();
+    Click(ids::按钮3);
+    EXPECT_EQ(ClipboardBytes(), Code()) << c.name;
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"})
+        << c.name << ": plain text only, nothing left of before";
+  }
+  EXPECT_EQ(Counts().regenerate, 1) << "copying runs no routine";
+}
+
+TEST_F(CopyCodeTest, TheBlurbIsCopiedWithItsCrLfLineBreaks) {
+  Click(ids::按钮3);
+  const QString text = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("\r\n Vorlanta"))) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n\r\n")));
+}
+
+// A folder of stand-in programs on a PATH of its own; each records its arguments, its folder
+// and one variable of its environment into a file beside it.
+class CommandLineTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    bin_ = folder_ / "bin";
+    fs::create_directory(bin_);
+    saved_path_ = std::getenv("PATH");
+    setenv("PATH", bin_.c_str(), 1);
+    setenv("VORLANTA_TEST_MARK", "inherited", 1);
+  }
+  void TearDown() override {
+    setenv("PATH", saved_path_.c_str(), 1);
+    unsetenv("VORLANTA_TEST_MARK");
+    WindowTest::TearDown();
+  }
+
+  void StandIn(const std::string& name) const {
+    const fs::path script = bin_ / name;
+    std::ofstream(script) << "#!/bin/sh\n"
+                          << "{ echo \"" << name << "\"; for a in \"$@\"; do echo \"[$a]\"; done;"
+                          << " pwd; echo \"$VORLANTA_TEST_MARK\"; } > \"" << Record().string()
+                          << ".part\"\n/bin/mv \"" << Record().string() << ".part\" \""
+                          << Record().string() << "\"\n";
+    fs::permissions(script, fs::perms::owner_all);
+  }
+
+  [[nodiscard]] fs::path Record() const { return folder_ / "record.txt"; }
+
+  // Waits for the stand-in to have written its record.
+  [[nodiscard]] std::string AwaitRecord() const {
+    for (int i = 0; i < 1000 && !fs::exists(Record()); ++i) QTest::qWait(10);
+    return ReadFile(Record());
+  }
+
+  [[nodiscard]] static std::string Here() { return fs::current_path().string(); }
+
+  fs::path bin_;
+  std::string saved_path_;
+};
+
+TEST_F(CommandLineTest, TheHomePageButtonStartsExplorerWithTheAddress) {
+  StandIn("explorer");
+  StandIn("xdg-open");
+  Click(ids::按钮4);
+  EXPECT_EQ(AwaitRecord(),
+            "explorer\n[" + std::string(setting::kHomePage) + "]\n" + Here() + "\ninherited\n");
+}
+
+TEST_F(CommandLineTest, WithoutExplorerTheUrlOpenerGetsTheAddress) {
+  StandIn("xdg-open");
+  Click(ids::按钮4);
+  EXPECT_EQ(AwaitRecord(),
+            "xdg-open\n[" + std::string(setting::kHomePage) + "]\n" + Here() + "\ninherited\n");
+}
+
+TEST_F(CommandLineTest, WithNeitherNothingHappensAndTheResultIsFalse) {
+  Click(ids::按钮4);
+  EXPECT_FALSE(platform::RunCommandLine(Text("explorer https://example.org/"), false));
+  EXPECT_FALSE(platform::RunCommandLine(Text(""), false));
+  EXPECT_FALSE(fs::exists(Record()));
+  EXPECT_TRUE(WidgetOf(ids::按钮4)->window()->isVisible());
+}
+
+TEST_F(CommandLineTest, WaitingReturnsOnceTheProgramHasEndedAndLeavesNoZombie) {
+  StandIn("tool");
+  EXPECT_TRUE(platform::RunCommandLine(Text("tool \"two words\" plain"), true));
+  EXPECT_EQ(ReadFile(Record()), "tool\n[two words]\n[plain]\n" + Here() + "\ninherited\n")
+      << "the record is there as soon as the call returns";
+
+  fs::remove(Record());
+  EXPECT_TRUE(platform::RunCommandLine(Text("tool once"), false));
+  EXPECT_EQ(AwaitRecord(), "tool\n[once]\n" + Here() + "\ninherited\n");
+  // The started program has ended; none of our children is left unreaped.
+  QTest::qWait(100);
+  const std::string parent = std::to_string(getpid());
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = ReadFile(entry.path() / "stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 2));
+    std::string state;
+    std::string ppid;
+    rest >> state >> ppid;
+    EXPECT_FALSE(ppid == parent && state == "Z") << "zombie " << entry.path();
+  }
+}
+
+}  // namespace
+}  // namespace vorlanta::testing

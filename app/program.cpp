@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "allocation_failure.h"
 #include "codegen/memory.h"
 #include "codegen/run_directory.h"
 #include "main_window_data.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr std::string_view kLoadFailed =
     "\xD4\xD8\xC8\xEB\xC6\xF4\xB6\xAF\xB4\xB0\xBF\xDA\xCA\xA7\xB0\xDC";  // 载入启动窗口失败
 
-[[noreturn]] void ReportAllocationFailure(std::string_view message) {
+[[noreturn]] void ShowAllocationFailure(std::string_view message) {
   ReportRuntimeError(Text(message), 0);
 }
 
@@ -26,7 +27,8 @@ void PrepareShell() {
   const Text executable = platform::ExecutablePath();
   FixRunDirectory(executable.view());
   platform::SetCurrentDirectory(GetRunDirectory());
-  SetAllocationFailureReporter(&ReportAllocationFailure);
+  SetAllocationFailureReporter(&ShowAllocationFailure);
+  InstallAllocationFailureHandling();
 }
 
 }  // namespace

@@ -79,6 +79,8 @@ Block AllocateBlock(std::size_t bytes) {
   return Block(static_cast<char*>(memory));
 }
 
+void ReportAllocationFailure(std::size_t bytes) { ReportFailure(bytes); }
+
 void SetAllocationFailureReporter(AllocationFailureReporter reporter) { g_reporter = reporter; }
 
 void FailNextAllocationForTesting() { g_fail_next = true; }

@@ -24,6 +24,10 @@ Block AllocateBlock(std::size_t bytes);
 using AllocationFailureReporter = void (*)(std::string_view message);
 void SetAllocationFailureReporter(AllocationFailureReporter reporter);
 
+// Reports a request of `bytes` that could not be met, the way AllocateBlock does; for the other
+// allocations of the program.
+[[noreturn]] void ReportAllocationFailure(std::size_t bytes);
+
 // Test seam: the next request fails as though the system had no memory left.
 void FailNextAllocationForTesting();
 

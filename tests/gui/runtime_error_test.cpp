@@ -3,6 +3,9 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
 
 #include "codegen/memory.h"
 #include "codegen/text_operations.h"
@@ -56,6 +59,42 @@ TEST(RuntimeErrorDeathTest, MemoryThatCannotBeHadShowsItsSizeAndSkipsTheEndRouti
       },
       ::testing::ExitedWithCode(255),
       "BOX\\[错误\\|3\\|1\\|运行时出错!\\\\n\\\\n错误信息：分配 31 字节内存失败!\\\\n\\]");
+}
+
+// Allocations outside the text operations end the same way: the box, then status -1.
+TEST(RuntimeErrorDeathTest, AFailedAllocationElsewhereShowsTheBoxToo) {
+  EXPECT_EXIT(
+      {
+        PrepareProgram(CountingParts());
+        AnswerTheErrorBox();
+        volatile std::size_t huge = std::size_t{1} << 60;
+        void* block = ::operator new(huge);
+        std::fprintf(stderr, "returned %p\n", block);
+      },
+      ::testing::ExitedWithCode(255),
+      "BOX\\[错误\\|3\\|1\\|运行时出错!\\\\n\\\\n错误信息：分配 1152921504606846976 "
+      "字节内存失败!\\\\n\\]");
+  EXPECT_EXIT(
+      {
+        PrepareProgram(CountingParts());
+        AnswerTheErrorBox();
+        volatile std::size_t huge = std::size_t{1} << 60;
+        std::string conversion;
+        conversion.reserve(huge);
+      },
+      ::testing::ExitedWithCode(255), "分配 1152921504606846977 字节内存失败!");
+  // A std::bad_alloc from a part that allocates on its own, with the size unknown.
+  EXPECT_EXIT(
+      {
+        PrepareProgram(CountingParts());
+        AnswerTheErrorBox();
+        try {
+          throw std::bad_alloc();
+        } catch (...) {
+          std::terminate();  // what an exception that nothing caught comes to
+        }
+      },
+      ::testing::ExitedWithCode(255), "BOX\\[错误\\|3\\|1\\|运行时出错!");
 }
 
 TEST(RuntimeErrorDeathTest, ACodeOtherThanZeroIsShownToo) {

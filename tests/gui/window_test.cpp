@@ -161,6 +161,21 @@ TEST_F(KeyboardTest, TabAndShiftTabFollowTheCycleBothWays) {
   EXPECT_EQ(Counts().regenerate, 0);
 }
 
+TEST_F(KeyboardTest, ATabHeldWithCtrlOrAltIsNeverTyped) {
+  for (const ControlId id : {ids::编辑框1, ids::编辑框6}) {
+    QWidget* box = WidgetOf(id);
+    box->setFocus();
+    for (const Qt::KeyboardModifiers held :
+         {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+          Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier)}) {
+      QTest::keyClick(box, Qt::Key_Tab, held);
+      EXPECT_EQ(FocusedControl(), id) << "it moves nothing either";
+    }
+    EXPECT_EQ(Bytes(ReadText(id)).find('\t'), std::string::npos) << id;
+  }
+  EXPECT_EQ(Counts().regenerate, 0);
+}
+
 TEST_F(KeyboardTest, EnterStartsALineOnlyInTheMultiLineBoxes) {
   QWidget* input = WidgetOf(ids::编辑框1);
   input->setFocus();

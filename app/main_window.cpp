@@ -50,7 +50,20 @@ MainWindow::MainWindow(WindowId id, const ControlRecord& record)
     palette.setColor(QPalette::Window, ToQColor(properties.background));
     setPalette(palette);
   }
-  setFixedSize(outer_size_);
+  SetClientSize();
+}
+
+// Window managers offer maximising only to a window that they may resize; so the window keeps its
+// size itself. It cannot be made smaller than its client size, and whatever makes it larger while
+// it is neither maximised nor minimised (a drag of its border) is undone at once.
+void MainWindow::SetClientSize() {
+  setMinimumSize(ClientSize());
+  resize(ClientSize());
+}
+
+bool MainWindow::InNormalState() const {
+  return isVisible() && (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized |
+                                          Qt::WindowFullScreen)) == 0;
 }
 
 void MainWindow::PlaceCentred() {
@@ -59,7 +72,7 @@ void MainWindow::PlaceCentred() {
   const int left = whole.x() + (whole.width() - outer_size_.width()) / 2;
   const int top = whole.y() + (whole.height() - outer_size_.height()) / 2;
   corner_ = QPoint(left, top);
-  setFixedSize(outer_size_ - frame_extra_);
+  SetClientSize();
   move(corner_);  // a window's position is that of its frame
 }
 
@@ -67,11 +80,11 @@ void MainWindow::PlaceCentred() {
 // outer size is not the defined one then, the client size is corrected and the window put back
 // at its place.
 void MainWindow::FitFrame() {
-  if (!isVisible() || isMaximized() || isMinimized()) return;
+  if (!InNormalState()) return;
   const QSize extra = frameGeometry().size() - size();
   if (extra == frame_extra_) return;
   frame_extra_ = extra;
-  setFixedSize(outer_size_ - frame_extra_);
+  SetClientSize();
   move(corner_);
 }
 
@@ -90,6 +103,11 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FitFrame();
+  if (InNormalState() && size() != ClientSize()) {
+    QTimer::singleShot(0, this, [this] {
+      if (InNormalState() && size() != ClientSize()) resize(ClientSize());
+    });
+  }
   if (isVisible()) RaiseEvent(id_, id_, event::kResized);
 }
 
@@ -98,16 +116,12 @@ void MainWindow::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, &MainWindow::FitFrame);
 }
 
-// The frame cannot be resized by its edges, yet the window can be maximised: the fixed size is
-// lifted while it is maximised, and every control keeps its place and size.
+// Maximised, the window fills the screen and every control keeps its place and size; restored,
+// it has its own size again.
 void MainWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() != QEvent::WindowStateChange) return;
-  if (isMaximized()) {
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  } else if (!isMinimized()) {
-    setFixedSize(outer_size_ - frame_extra_);
+  if (event->type() == QEvent::WindowStateChange && InNormalState() && size() != ClientSize()) {
+    resize(ClientSize());
   }
 }
 

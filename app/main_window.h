@@ -1,5 +1,6 @@
 #pragma once
-// The top-level window: a fixed frame of a given outer size, centred on the primary screen.
+// The top-level window: a frame of a given outer size, centred on the primary screen. The user
+// cannot resize it, yet it can be maximised and restored.
 
 #include <QSize>
 #include <QWidget>
@@ -28,6 +29,9 @@ class MainWindow : public QWidget {
 
  private:
   void FitFrame();
+  [[nodiscard]] QSize ClientSize() const { return outer_size_ - frame_extra_; }
+  void SetClientSize();
+  [[nodiscard]] bool InNormalState() const;
 
   WindowId id_;
   QSize outer_size_;

@@ -66,7 +66,7 @@ TEST_F(WindowStartTest, WindowIsCentredWithItsOuterSizeAndFixedFrame) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   EXPECT_EQ(frame.left(), (screen.width() - 364) / 2);
   EXPECT_EQ(frame.top(), (screen.height() - 476) / 2);
-  EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable by its edges";
+  EXPECT_EQ(window->minimumSize(), window->size()) << "it cannot be made smaller";
   const Qt::WindowFlags flags = window->windowFlags();
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
@@ -75,6 +75,14 @@ TEST_F(WindowStartTest, WindowIsCentredWithItsOuterSizeAndFixedFrame) {
     EXPECT_FALSE(window->windowIcon().pixmap(size, size).isNull()) << size;
   }
   EXPECT_TRUE(window->windowIcon().availableSizes().contains(QSize(48, 48)));
+}
+
+TEST_F(WindowStartTest, AResizeInTheNormalStateIsUndone) {
+  MainWindow* window = Window();
+  const QSize size = window->size();
+  window->resize(size + QSize(120, 80));  // as a drag of the border would
+  QTRY_COMPARE(window->size(), size);
+  EXPECT_EQ(window->frameGeometry().size(), QSize(364, 476));
 }
 
 TEST_F(WindowStartTest, ControlsLieWhereTheDefinitionPutsThem) {

@@ -1,0 +1,75 @@
+// The copied code as another program reads it from the X server's clipboard: exactly the code
+// box's text, line breaks included, as plain text alone, also once our window has lost the focus.
+// Needs a real X server (the tests run under Xvfb) and xclip.
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "window_fixture.h"
+
+namespace vorlanta::testing {
+namespace {
+
+// Runs xclip as a separate process while our event loop keeps serving the clipboard.
+QByteArray ReadClipboardFromAnotherProgram(const QStringList& extra = {}) {
+  QProcess xclip;
+  xclip.start(
+      QStringLiteral("xclip"),
+      QStringList{QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")} +
+          extra);
+  for (int i = 0; i < 2000 && xclip.state() != QProcess::NotRunning; ++i) QTest::qWait(5);
+  EXPECT_EQ(xclip.exitCode(), 0) << xclip.readAllStandardError().toStdString();
+  return xclip.readAllStandardOutput();
+}
+
+std::string Utf8(const Text& narrow_text) { return narrow::ToUtf8(narrow_text.view()); }
+
+class ClipboardTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty()) {
+      GTEST_SKIP() << "xclip is not installed";
+    }
+    WindowTest::SetUp();
+  }
+};
+
+TEST_F(ClipboardTest, AnotherProgramReadsExactlyTheCodeBoxText) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+  };
+  const Case cases[] = {
+      {"the blurb right after start", [] {}},
+      {"markup of mixed text",
+       [] { WriteText(ids::编辑框1, Narrow("Glow 世界, café & <b>bold</b> 😀\r\nnext line")); }},
+      {"an empty code box", [] { WriteText(ids::编辑框6, Text()); }},
+  };
+  for (const Case& c : cases) {
+    c.prepare();
+    QTest::mouseClick(WidgetOf(ids::按钮3), Qt::LeftButton);
+    const QByteArray read = ReadClipboardFromAnotherProgram();
+    EXPECT_EQ(read.toStdString(), Utf8(ReadText(ids::编辑框6))) << c.name;
+    const QByteArray targets =
+        ReadClipboardFromAnotherProgram({QStringLiteral("-t"), QStringLiteral("TARGETS")});
+    EXPECT_TRUE(targets.contains("UTF8_STRING")) << c.name << ": " << targets.toStdString();
+    EXPECT_FALSE(targets.contains("text/html")) << c.name << ": " << targets.toStdString();
+    EXPECT_FALSE(targets.contains("image/")) << c.name << ": " << targets.toStdString();
+  }
+}
+
+TEST_F(ClipboardTest, TheTextStaysAfterOurWindowHasLostTheFocus) {
+  QTest::mouseClick(WidgetOf(ids::按钮3), Qt::LeftButton);
+  QWidget other;
+  other.setWindowTitle(QStringLiteral("another window"));
+  other.resize(200, 100);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_FALSE(WidgetOf(ids::按钮3)->window()->isActiveWindow());
+  const QByteArray read = ReadClipboardFromAnotherProgram();
+  EXPECT_EQ(read.toStdString(), Utf8(ReadText(ids::编辑框6)));
+  EXPECT_TRUE(read.startsWith("\r\n Vorlanta")) << "line breaks stay CR LF";
+}
+
+}  // namespace
+}  // namespace vorlanta::testing

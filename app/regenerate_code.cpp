@@ -1,7 +1,6 @@
 #include "regenerate_code.h"
 
 #include "codegen/glow_markup.h"
-#include "codegen/text_operations.h"
 #include "program_state.h"
 #include "property_access.h"
 #include "routine_names.h"
@@ -19,16 +18,22 @@ void RunAutoPreview() {
 
 }  // namespace
 
+// The pieces are read from their controls in the routine's own order (the input, the middle
+// template, the strength, the colour, the head and the tail template); the one markup builder
+// then converts and joins them.
 void RegenerateCode() {
   const Text input = ReadText(ids::编辑框1);
-  const Text converted = ConvertInput(input);
   const Text middle = ReadText(ids::编辑框3);
   const Text strength = ReadText(ids::编辑框5);
-  const Text filled_middle = FillStrength(middle, strength);
   const std::int32_t colour = ReadInteger(ids::颜色选择器1, property::kCurrentColour);
   const Text head = ReadText(ids::编辑框2);
   const Text tail = ReadText(ids::编辑框4);
-  WriteText(ids::编辑框6, JoinTexts(head, ToText(colour), filled_middle, converted, tail));
+  WriteText(ids::编辑框6, BuildGlowMarkup({.input = input,
+                                           .middle_template = middle,
+                                           .strength = strength,
+                                           .colour = colour,
+                                           .head_template = head,
+                                           .tail_template = tail}));
   RunAutoPreview();
 }
 

@@ -23,13 +23,14 @@ class ColourPickerControl : public Control {
   }
 
   [[nodiscard]] PropertyValue Read(int property) const override {
-    if (property == property::kCurrentColour) return static_cast<std::int32_t>(box_->colour());
+    if (property == property::kCurrentColour.number)
+      return static_cast<std::int32_t>(box_->colour());
     return Control::Read(property);
   }
 
   // Setting the colour raises no event.
   void Write(int property, const PropertyValue& value) override {
-    if (property != property::kCurrentColour) return Control::Write(property, value);
+    if (property != property::kCurrentColour.number) return Control::Write(property, value);
     SetColour(static_cast<std::uint32_t>(AsInteger(value)));
   }
 

@@ -7,6 +7,7 @@ namespace vorlanta {
 
 Control::Control(WindowId window, const ControlRecord& record, QWidget* widget)
     : window_(window), record_(record), widget_(widget) {
+  widget_->setObjectName(QString::fromLatin1(ControlRole(record.id)));
   widget_->hide();
   widget_->setEnabled(!record.disabled);
   widget_->setFocusPolicy(record.tab_stop ? Qt::StrongFocus : Qt::NoFocus);

@@ -48,13 +48,13 @@ class EditBoxControl : public Control {
   }
 
   [[nodiscard]] PropertyValue Read(int property) const override {
-    if (property == property::kContent)
+    if (property == property::kContent.number)
       return multi_ ? multi_->narrowText() : single_->narrowText();
     return Control::Read(property);
   }
 
   void Write(int property, const PropertyValue& value) override {
-    if (property != property::kContent) return Control::Write(property, value);
+    if (property != property::kContent.number) return Control::Write(property, value);
     writing_ = true;
     if (multi_) {
       multi_->setNarrowText(AsText(value));

@@ -14,15 +14,30 @@ PropertyValue ReadProperty(WindowId window, ControlId control, int property, int
 void WriteProperty(WindowId window, ControlId control, int property, int member,
                    const PropertyValue& value);
 
-// The forms the routines use: the main window and the whole property.
-inline Text ReadText(ControlId control, int property = property::kContent) {
-  return AsText(ReadProperty(kMainWindow, control, property, property::kWholeProperty));
+// A kind's own property of a control of that kind; another pairing does not compile.
+template <ControlKind Kind>
+PropertyValue ReadProperty(WindowId window, ControlIdOf<Kind> control, PropertyOf<Kind> property,
+                           int member) {
+  return ReadProperty(window, control.id, property.number, member);
 }
-inline std::int32_t ReadInteger(ControlId control, int property) {
+template <ControlKind Kind>
+void WriteProperty(WindowId window, ControlIdOf<Kind> control, PropertyOf<Kind> property,
+                   int member, const PropertyValue& value) {
+  WriteProperty(window, control.id, property.number, member, value);
+}
+
+// The forms the routines use: the main window and the whole property.
+template <ControlKind Kind>
+std::int32_t ReadInteger(ControlIdOf<Kind> control, PropertyOf<Kind> property) {
   return AsInteger(ReadProperty(kMainWindow, control, property, property::kWholeProperty));
 }
-inline void WriteText(ControlId control, Text text, int property = property::kContent) {
-  WriteProperty(kMainWindow, control, property, property::kWholeProperty, std::move(text));
+// An edit box's content.
+inline Text ReadText(ControlIdOf<ControlKind::EditBox> box) {
+  return AsText(ReadProperty(kMainWindow, box, property::kContent, property::kWholeProperty));
+}
+inline void WriteText(ControlIdOf<ControlKind::EditBox> box, Text text) {
+  WriteProperty(kMainWindow, box.id, property::kContent.number, property::kWholeProperty,
+                PropertyValue(std::move(text)));
 }
 
 }  // namespace vorlanta

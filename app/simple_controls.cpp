@@ -45,14 +45,14 @@ class CheckBoxControl : public Control {
   }
 
   [[nodiscard]] PropertyValue Read(int property) const override {
-    if (property == property::kTicked) return std::int32_t{box_->isChecked()};
-    if (property == property::kCaption) return FromToolkitText(box_->text());
+    if (property == property::kTicked.number) return std::int32_t{box_->isChecked()};
+    if (property == property::kCaption.number) return FromToolkitText(box_->text());
     return Control::Read(property);
   }
 
   void Write(int property, const PropertyValue& value) override {
-    if (property == property::kTicked) return box_->setChecked(AsInteger(value) == 1);
-    if (property == property::kCaption) return box_->setText(ToToolkitText(AsText(value)));
+    if (property == property::kTicked.number) return box_->setChecked(AsInteger(value) == 1);
+    if (property == property::kCaption.number) return box_->setText(ToToolkitText(AsText(value)));
     Control::Write(property, value);
   }
 

@@ -10,17 +10,6 @@
 
 namespace vorlanta {
 
-enum class ControlKind {
-  Window,
-  EditBox,
-  Button,
-  CheckBox,
-  Label,
-  GroupBox,
-  ColourPicker,
-  HtmlView
-};
-
 // Colours are 0x00BBGGRR; as a background this value stands for the button face.
 inline constexpr std::uint32_t kButtonFace = 0xFF000000;
 

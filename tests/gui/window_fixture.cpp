@@ -51,16 +51,16 @@ ProgramParts CountingParts() {
   return parts;
 }
 
-QWidget* WidgetOf(ControlId id) {
-  Control* control = FindControl(kMainWindow, id);
-  return control == nullptr ? nullptr : control->widget();
+QWidget* WidgetOf(ShownControl control) {
+  const Control* found = FindControl(kMainWindow, control.id);
+  return found == nullptr ? nullptr : found->widget();
 }
 
 HtmlViewControl* HtmlView() {
   return dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1));
 }
 
-ControlId FocusedControl() {
+ShownControl FocusedControl() {
   const LoadedWindow* window = State().FindLoaded(kMainWindow);
   if (window == nullptr) return 0;
   const Control* control = ControlOf(*window, QApplication::focusWidget());

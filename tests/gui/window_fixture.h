@@ -34,10 +34,23 @@ ProgramParts CountingParts();
 inline Text Narrow(const std::string& utf8) { return Text(narrow::FromUtf8(utf8)); }
 inline std::string Bytes(const Text& text) { return std::string(text.view()); }
 
-QWidget* WidgetOf(ControlId id);
+// A control as a failing test shows it: by its name and role, not its number.
+struct ShownControl {
+  ControlId id = 0;
+  ShownControl() = default;
+  ShownControl(ControlId plain) : id(plain) {}  // NOLINT: meant to be implicit
+  template <ControlKind Kind>
+  ShownControl(ControlIdOf<Kind> control) : id(control.id) {}  // NOLINT: meant to be implicit
+  friend bool operator==(ShownControl, ShownControl) = default;
+  friend std::ostream& operator<<(std::ostream& out, ShownControl control) {
+    return out << (control.id == 0 ? std::string("no control") : ControlName(control.id));
+  }
+};
+
+QWidget* WidgetOf(ShownControl control);
 HtmlViewControl* HtmlView();
 // The control that holds the keyboard focus now; 0 when none of ours does.
-ControlId FocusedControl();
+ShownControl FocusedControl();
 
 // Types each character as a key press carrying its text, as an input method would.
 void TypeText(QWidget* widget, const QString& text);

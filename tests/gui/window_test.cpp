@@ -41,10 +41,10 @@ TEST_F(WindowStartTest, ControlsHoldTheirInitialState) {
 
 TEST_F(WindowStartTest, CaptionsAndTitleAreTheDefinitions) {
   EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Vorlanta v1.01"));
-  const std::pair<ControlId, QString> captions[] = {{ids::按钮1, QStringLiteral("预览效果")},
-                                                    {ids::按钮2, QStringLiteral("清空内容")},
-                                                    {ids::按钮3, QStringLiteral("复制代码")},
-                                                    {ids::按钮4, QStringLiteral("Quenmoor")}};
+  const std::pair<ShownControl, QString> captions[] = {{ids::按钮1, QStringLiteral("预览效果")},
+                                                       {ids::按钮2, QStringLiteral("清空内容")},
+                                                       {ids::按钮3, QStringLiteral("复制代码")},
+                                                       {ids::按钮4, QStringLiteral("Quenmoor")}};
   for (const auto& [id, caption] : captions) {
     EXPECT_EQ(qobject_cast<QPushButton*>(WidgetOf(id))->text(), caption);
     EXPECT_FALSE(qobject_cast<QPushButton*>(WidgetOf(id))->autoDefault());
@@ -77,6 +77,35 @@ TEST_F(WindowStartTest, WindowIsCentredWithItsOuterSizeAndFixedFrame) {
   EXPECT_TRUE(window->windowIcon().availableSizes().contains(QSize(48, 48)));
 }
 
+// A kind's own property pairs only with a control of that kind: the content and the current
+// colour share the number 8, yet asking one of the other's control does not compile.
+template <typename Control, typename Property>
+concept ReadableAsInteger = requires(Control control, Property number) {
+  ReadInteger(control, number);
+};
+static_assert(ReadableAsInteger<decltype(ids::选择框1), decltype(property::kTicked)>);
+static_assert(ReadableAsInteger<decltype(ids::颜色选择器1), decltype(property::kCurrentColour)>);
+static_assert(!ReadableAsInteger<decltype(ids::编辑框1), decltype(property::kCurrentColour)>);
+static_assert(!ReadableAsInteger<decltype(ids::颜色选择器1), decltype(property::kContent)>);
+static_assert(!ReadableAsInteger<decltype(ids::编辑框6), decltype(property::kTicked)>);
+
+TEST_F(WindowStartTest, EveryWidgetCanBeFoundByItsRole) {
+  const std::pair<const char*, ShownControl> roles[] = {
+      {"input-box", ids::编辑框1},         {"strength-box", ids::编辑框5},
+      {"code-box", ids::编辑框6},          {"head-template", ids::编辑框2},
+      {"middle-template", ids::编辑框3},   {"tail-template", ids::编辑框4},
+      {"colour-picker", ids::颜色选择器1}, {"preview", ids::超文本浏览框1},
+      {"auto-preview", ids::选择框1},      {"preview-button", ids::按钮1},
+      {"clear-button", ids::按钮2},        {"copy-button", ids::按钮3},
+      {"home-page-button", ids::按钮4},    {"strength-label", ids::标签1},
+      {"group-frame", ids::分组框1}};
+  for (const auto& [role, id] : roles) {
+    EXPECT_EQ(Window()->findChild<QWidget*>(QString::fromLatin1(role)), WidgetOf(id)) << role;
+  }
+  EXPECT_EQ(ControlName(ids::编辑框1), "编辑框1 (input-box)");
+  EXPECT_EQ(ControlName(0x12345678), "0x12345678");
+}
+
 TEST_F(WindowStartTest, AResizeInTheNormalStateIsUndone) {
   MainWindow* window = Window();
   const QSize size = window->size();
@@ -86,7 +115,7 @@ TEST_F(WindowStartTest, AResizeInTheNormalStateIsUndone) {
 }
 
 TEST_F(WindowStartTest, ControlsLieWhereTheDefinitionPutsThem) {
-  const std::pair<ControlId, QRect> places[] = {
+  const std::pair<ShownControl, QRect> places[] = {
       {ids::按钮4, {218, 415, 88, 25}},   {ids::编辑框6, {16, 313, 328, 88}},
       {ids::编辑框1, {16, 184, 328, 96}}, {ids::超文本浏览框1, {16, 16, 328, 160}},
       {ids::分组框1, {8, 3, 344, 406}},   {ids::颜色选择器1, {272, 285, 72, 24}},
@@ -103,7 +132,7 @@ TEST_F(WindowStartTest, TemplateBoxesStayHiddenEvenMaximisedYetReadable) {
   MainWindow* window = Window();
   window->showMaximized();
   QTest::qWait(50);
-  for (const ControlId id : {ids::编辑框2, ids::编辑框3, ids::编辑框4}) {
+  for (const auto id : {ids::编辑框2, ids::编辑框3, ids::编辑框4}) {
     EXPECT_FALSE(WidgetOf(id)->isVisible()) << id;
     EXPECT_FALSE(ReadText(id).empty()) << id;
   }
@@ -150,9 +179,9 @@ TEST_F(EventDeliveryTest, TypingRaisesOneEventPerChange) {
 
 using KeyboardTest = WindowTest;
 
-const ControlId kCycle[] = {ids::超文本浏览框1, ids::编辑框1, ids::颜色选择器1, ids::按钮1,
-                            ids::编辑框5,       ids::编辑框6, ids::选择框1,     ids::按钮2,
-                            ids::按钮3,         ids::按钮4};
+const ShownControl kCycle[] = {ids::超文本浏览框1, ids::编辑框1, ids::颜色选择器1, ids::按钮1,
+                               ids::编辑框5,       ids::编辑框6, ids::选择框1,     ids::按钮2,
+                               ids::按钮3,         ids::按钮4};
 
 TEST_F(KeyboardTest, TabAndShiftTabFollowTheCycleBothWays) {
   ASSERT_EQ(FocusedControl(), ids::超文本浏览框1);
@@ -170,7 +199,7 @@ TEST_F(KeyboardTest, TabAndShiftTabFollowTheCycleBothWays) {
 }
 
 TEST_F(KeyboardTest, ATabHeldWithCtrlOrAltIsNeverTyped) {
-  for (const ControlId id : {ids::编辑框1, ids::编辑框6}) {
+  for (const auto id : {ids::编辑框1, ids::编辑框6}) {
     QWidget* box = WidgetOf(id);
     box->setFocus();
     for (const Qt::KeyboardModifiers held :

@@ -16,16 +16,16 @@ void DispatchWaitingMessages() {
 bool RaiseEvent(WindowId window, ControlId control, int event,
                 std::span<const std::int32_t> /*arguments*/) {
   const ProgramState& state = State();
-  if (state.suspension > 0) return false;
+  if (state.EventsSuspended()) return false;
   const WindowTemplate* definition = state.FindTemplate(window);
   if (definition == nullptr) return false;
   const ControlRecord* record = definition->Find(control);
   if (record == nullptr) return false;
   for (const Binding& binding : record->bindings) {
     if (binding.event != event) continue;
-    const auto routine = state.parts.routines.find(binding.routine);
-    if (routine == state.parts.routines.end() || routine->second == nullptr) return false;
-    routine->second();
+    const Routine routine = state.FindRoutine(binding.routine);
+    if (routine == nullptr) return false;
+    routine();
     return true;
   }
   return false;
@@ -33,12 +33,12 @@ bool RaiseEvent(WindowId window, ControlId control, int event,
 
 void SuspendEvents() {
   DispatchWaitingMessages();
-  ++State().suspension;
+  State().RaiseSuspension();
 }
 
 void ResumeEvents() {
   DispatchWaitingMessages();
-  if (State().suspension > 0) --State().suspension;
+  State().LowerSuspension();
 }
 
 }  // namespace vorlanta

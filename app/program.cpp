@@ -44,14 +44,11 @@ void InitGlobals() {}
 void AtProgramEnd() {}
 
 void PrepareProgram(const ProgramParts& parts) {
-  ProgramState& state = State();
   PrepareShell();
-  state.parts = parts;
-  state.templates.clear();
-  state.templates.push_back(BuildMainWindowTemplate());
+  std::vector<WindowTemplate> templates;
+  templates.push_back(BuildMainWindowTemplate());
+  State().Prepare(parts, std::move(templates), &AtProgramEnd);
   InitGlobals();
-  state.end_routine = &AtProgramEnd;
-  state.loop_started = false;
 }
 
 int StartProgram(const ProgramParts& parts) {
@@ -63,19 +60,18 @@ int StartProgram(const ProgramParts& parts) {
 
 void RunEventLoop() {
   ProgramState& state = State();
-  state.loop_started = true;
-  if (state.loaded.empty()) return;
+  state.MarkLoopStarted();
+  if (!state.AnyWindowLoaded()) return;
   QApplication::exec();
 }
 
 void ShutDown() {
   ProgramState& state = State();
-  if (state.shut_down) return;
-  state.shut_down = true;
-  ++state.suspension;
-  while (!state.loaded.empty()) DestroyWindow(state.loaded.begin()->first);
-  state.templates.clear();
-  if (const Routine end = std::exchange(state.end_routine, nullptr)) end();
+  if (!state.BeginShutDown()) return;
+  state.RaiseSuspension();  // for good: no event is delivered from here on
+  while (state.AnyWindowLoaded()) DestroyWindow(state.AnyLoadedId());
+  state.ReleaseTemplates();
+  if (const Routine end = state.TakeEndRoutine()) end();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -9,16 +9,47 @@ Control* LoadedWindow::Find(ControlId id) const {
   return nullptr;
 }
 
+void ProgramState::Prepare(ProgramParts parts, std::vector<WindowTemplate> templates,
+                           Routine end_routine) {
+  parts_ = std::move(parts);
+  templates_ = std::move(templates);
+  end_routine_ = end_routine;
+  loop_started_ = false;
+  shut_down_ = false;
+}
+
+Routine ProgramState::FindRoutine(std::string_view name) const {
+  const auto found = parts_.routines.find(name);
+  return found == parts_.routines.end() ? nullptr : found->second;
+}
+
+const ControlMaker* ProgramState::FindMaker(ControlKind kind) const {
+  const auto found = parts_.kinds.find(kind);
+  return found == parts_.kinds.end() ? nullptr : &found->second;
+}
+
 const WindowTemplate* ProgramState::FindTemplate(WindowId id) const {
-  for (const WindowTemplate& definition : templates) {
+  for (const WindowTemplate& definition : templates_) {
     if (definition.id == id) return &definition;
   }
   return nullptr;
 }
 
 LoadedWindow* ProgramState::FindLoaded(WindowId id) const {
-  const auto found = loaded.find(id);
-  return found == loaded.end() ? nullptr : found->second.get();
+  const auto found = loaded_.find(id);
+  return found == loaded_.end() ? nullptr : found->second.get();
+}
+
+void ProgramState::AddLoaded(WindowId id, std::unique_ptr<LoadedWindow> window) {
+  loaded_[id] = std::move(window);
+}
+
+std::unique_ptr<LoadedWindow> ProgramState::TakeLoaded(WindowId id) {
+  const auto found = loaded_.find(id);
+  if (found == loaded_.end()) return nullptr;
+  std::unique_ptr<LoadedWindow> window = std::move(found->second);
+  loaded_.erase(found);
+  return window;
 }
 
 ProgramState& State() {

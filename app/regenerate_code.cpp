@@ -11,9 +11,7 @@ namespace {
 // The same steps as the preview button, run inline once the code box holds the new code.
 void RunAutoPreview() {
   if (ReadInteger(ids::选择框1, property::kTicked) == 0) return;
-  const auto& routines = State().parts.routines;
-  const auto show_preview = routines.find(routine::kShowPreview);
-  if (show_preview != routines.end() && show_preview->second != nullptr) show_preview->second();
+  if (const Routine show_preview = State().FindRoutine(routine::kShowPreview)) show_preview();
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ Text BuildBoxText(const Text& message, std::int32_t code) {
 
 void ReportRuntimeError(const Text& message, std::int32_t code) {
   ProgramState& state = State();
-  ++state.suspension;  // while the box is shown, events are dropped
+  state.RaiseSuspension();  // while the box is shown, events are dropped
   platform::ShowErrorBox(Text(kTitle), BuildBoxText(message, code));
-  state.end_routine = nullptr;
+  state.ForgetEndRoutine();
   EndProgram(-1);
 }
 

@@ -18,12 +18,11 @@ KeyboardRouter* Router() {
 
 // Makes every control from the last record to the first; false when one cannot be made.
 bool CreateControls(LoadedWindow& window, WindowId id) {
-  const ProgramState& state = State();
   const auto& records = window.definition->records;
   for (const ControlRecord& record : records | std::views::drop(1) | std::views::reverse) {
-    const auto maker = state.parts.kinds.find(record.kind);
-    if (maker == state.parts.kinds.end()) return false;
-    std::unique_ptr<Control> control = maker->second(id, record, window.widget);
+    const ControlMaker* maker = State().FindMaker(record.kind);
+    if (maker == nullptr) return false;
+    std::unique_ptr<Control> control = (*maker)(id, record, window.widget);
     if (!control) return false;
     window.controls.push_back(std::move(control));
   }
@@ -66,7 +65,7 @@ bool LoadWindow(WindowId id) {
     return false;
   }
   ArrangeControls(*window);
-  state.loaded[id] = std::move(window);
+  state.AddLoaded(id, std::move(window));
   qApp->installEventFilter(Router());
   ResumeEvents();
 
@@ -84,16 +83,15 @@ bool LoadWindow(WindowId id) {
 
 void DestroyWindow(WindowId id) {
   ProgramState& state = State();
-  const auto found = state.loaded.find(id);
-  if (found == state.loaded.end()) return;
+  if (state.FindLoaded(id) == nullptr) return;
   RaiseEvent(id, id, event::kDestroying);
-  std::unique_ptr<LoadedWindow> window = std::move(found->second);
-  state.loaded.erase(found);
+  std::unique_ptr<LoadedWindow> window = state.TakeLoaded(id);
+  if (!window) return;  // the Destroying routine destroyed it already
   if (window->widget) window->widget->hide();
   Discard(std::move(window));
-  if (state.loaded.empty()) {
+  if (!state.AnyWindowLoaded()) {
     qApp->removeEventFilter(Router());
-    if (state.loop_started) QCoreApplication::exit(0);
+    if (state.LoopStarted()) QCoreApplication::exit(0);
   }
 }
 

@@ -1,9 +1,11 @@
 #include "codegen/replace_subtext.h"
 #include "fuzz/replace_subtext_reference.h"
+#include "platform/narrow_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -21,6 +23,14 @@ struct Case {
   std::string expected;
 };
 
+// A failing case shows its name and its texts, the narrow ones as readable UTF-8.
+void PrintTo(const Case& c, std::ostream* out) {
+  const auto shown = [](const std::string& bytes) { return "\"" + narrow::ToUtf8(bytes) + "\""; };
+  *out << c.name << ": " << shown(c.source) << " with " << shown(c.search) << " -> "
+       << (c.replacement ? shown(*c.replacement) : std::string("(omitted)")) << " gives "
+       << shown(c.expected);
+}
+
 class ReplaceSubtextTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ReplaceSubtextTable, GivesTheExpectedBytes) {
@@ -33,7 +43,8 @@ TEST_P(ReplaceSubtextTable, GivesTheExpectedBytes) {
       .count = c.count,
       .case_sensitive = c.case_sensitive};
   const Text result = ReplaceSubtext(source, search, options);
-  EXPECT_EQ(std::string(result.view()), c.expected);
+  EXPECT_EQ(std::string(result.view()), c.expected)
+      << "as text: \"" << narrow::ToUtf8(result.view()) << "\"";
   if (result.allocated()) {
     EXPECT_NE(result.data(), source.data());
   }
@@ -42,64 +53,42 @@ TEST_P(ReplaceSubtextTable, GivesTheExpectedBytes) {
 const std::string kShi = "\xCA\xC7";             // 是
 const std::string kYanShi = "\xD1\xDD\xCA\xBE";  // 演示: its second character begins with 0xCA
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplaceSubtextTable,
     ::testing::Values(
-        Case{"spaces", "a  b", " ", "&nbsp;", {}, {}, true, "a&nbsp;&nbsp;b"},
-        Case{"no_overlap", "aaa", "aa", "b", {}, {}, true, "ba"},
-        Case{"inserted_text_not_rescanned", "11", "1", "10", {}, {}, true, "1010"},
-        Case{"empty_source", "", "a", "b", {}, {}, true, ""},
-        Case{"empty_search_copies", "abc", "", "x", {}, {}, true, "abc"},
-        Case{"omitted_replacement_deletes", "a-b-c", "-", std::nullopt, {}, {}, true, "abc"},
-        Case{"start_beyond_end", "abc", "a", "x", 4, {}, true, "abc"},
-        Case{"start_at_last_byte", "aba", "a", "x", 3, {}, true, "abx"},
-        Case{"start_copies_prefix", "aaaa", "a", "x", 3, {}, true, "aaxx"},
-        Case{"start_below_one_is_beginning", "aa", "a", "x", -5, {}, true, "xx"},
-        Case{"count_zero", "aaa", "a", "x", {}, 0, true, "aaa"},
-        Case{"count_one", "aaa", "a", "x", {}, 1, true, "xaa"},
-        Case{"count_two", "aaa", "a", "x", {}, 2, true, "xxa"},
-        Case{"count_negative_unlimited", "aaa", "a", "x", {}, -1, true, "xxx"},
-        Case{"case_insensitive_letters", "AbC abc", "abc", "-", {}, {}, false, "- -"},
-        Case{"case_sensitive_letters", "AbC abc", "abc", "-", {}, {}, true, "AbC -"},
-        Case{"case_insensitive_only_ascii_letters", "[{", "{", "x", {}, {}, false, "[x"},
-        Case{"crlf_only", "a\r\nb\rc\nd\n\re", "\r\n", "</P>", {}, {}, true, "a</P>b\rc\nd\n\re"},
-        Case{"consecutive_crlf", "a\r\n\r\nb\r\n", "\r\n", "</P>", {}, {}, true, "a</P></P>b</P>"},
-        Case{"no_match_inside_two_byte_character", kYanShi, kShi, "X", {}, {}, true, kYanShi},
-        Case{"trail_byte_never_starts_a_match",
-             "\x81"
-             "a",
-             "a",
-             "x",
-             {},
-             {},
-             true,
-             "\x81"
-             "a"},
-        Case{"trail_byte_ascii_then_real_match",
-             "\x81"
-             "aa",
-             "a",
-             "x",
-             {},
-             {},
-             true,
-             "\x81"
-             "ax"},
-        Case{"two_byte_search_matches", kShi + " " + kShi, kShi, "Y", {}, {}, true, "Y Y"},
-        Case{"space_beside_cjk",
-             kShi + " " + kShi,
-             " ",
-             "&nbsp;",
-             {},
-             {},
-             true,
-             kShi + "&nbsp;" + kShi},
-        Case{"lone_lead_byte_at_end", "ab\xC8", "b", "x", {}, {}, true, "ax\xC8"},
-        Case{"search_longer_than_source", "ab", "abc", "x", {}, {}, true, "ab"},
-        Case{"whole_source_replaced_by_nothing", "aa", "a", "", {}, {}, true, ""}),
+        //   name                                  source                 search   replacement     start count  case   expected
+        Case{"spaces",                              "a  b",                " ",     "&nbsp;",       {},   {},    true,  "a&nbsp;&nbsp;b"},
+        Case{"no_overlap",                          "aaa",                 "aa",    "b",            {},   {},    true,  "ba"},
+        Case{"inserted_text_not_rescanned",         "11",                  "1",     "10",           {},   {},    true,  "1010"},
+        Case{"empty_source",                        "",                    "a",     "b",            {},   {},    true,  ""},
+        Case{"empty_search_copies",                 "abc",                 "",      "x",            {},   {},    true,  "abc"},
+        Case{"omitted_replacement_deletes",         "a-b-c",               "-",     std::nullopt,   {},   {},    true,  "abc"},
+        Case{"start_beyond_end",                    "abc",                 "a",     "x",            4,    {},    true,  "abc"},
+        Case{"start_at_last_byte",                  "aba",                 "a",     "x",            3,    {},    true,  "abx"},
+        Case{"start_copies_prefix",                 "aaaa",                "a",     "x",            3,    {},    true,  "aaxx"},
+        Case{"start_below_one_is_beginning",        "aa",                  "a",     "x",            -5,   {},    true,  "xx"},
+        Case{"count_zero",                          "aaa",                 "a",     "x",            {},   0,     true,  "aaa"},
+        Case{"count_one",                           "aaa",                 "a",     "x",            {},   1,     true,  "xaa"},
+        Case{"count_two",                           "aaa",                 "a",     "x",            {},   2,     true,  "xxa"},
+        Case{"count_negative_unlimited",            "aaa",                 "a",     "x",            {},   -1,    true,  "xxx"},
+        Case{"case_insensitive_letters",            "AbC abc",             "abc",   "-",            {},   {},    false, "- -"},
+        Case{"case_sensitive_letters",              "AbC abc",             "abc",   "-",            {},   {},    true,  "AbC -"},
+        Case{"case_insensitive_only_ascii_letters", "[{",                  "{",     "x",            {},   {},    false, "[x"},
+        Case{"crlf_only",                           "a\r\nb\rc\nd\n\re",     "\r\n",  "</P>",         {},   {},    true,  "a</P>b\rc\nd\n\re"},
+        Case{"consecutive_crlf",                    "a\r\n\r\nb\r\n",      "\r\n",  "</P>",         {},   {},    true,  "a</P></P>b</P>"},
+        Case{"no_match_inside_two_byte_character",  kYanShi,               kShi,    "X",            {},   {},    true,  kYanShi},
+        Case{"trail_byte_never_starts_a_match",     "\x81" "a",            "a",     "x",            {},   {},    true,  "\x81" "a"},
+        Case{"trail_byte_ascii_then_real_match",    "\x81" "aa",           "a",     "x",            {},   {},    true,  "\x81" "ax"},
+        Case{"two_byte_search_matches",             kShi + " " + kShi,     kShi,    "Y",            {},   {},    true,  "Y Y"},
+        Case{"space_beside_cjk",                    kShi + " " + kShi,     " ",     "&nbsp;",       {},   {},    true,  kShi + "&nbsp;" + kShi},
+        Case{"lone_lead_byte_at_end",               "ab\xC8",              "b",     "x",            {},   {},    true,  "ax\xC8"},
+        Case{"search_longer_than_source",           "ab",                  "abc",   "x",            {},   {},    true,  "ab"},
+        Case{"whole_source_replaced_by_nothing",    "aa",                  "a",     "",             {},   {},    true,  ""}),
     [](const ::testing::TestParamInfo<Case>& param_info) {
       return std::string(param_info.param.name);
     });
+// clang-format on
 
 TEST(ReplaceSubtext, UnchangedResultIsStillANewCopy) {
   const Text source("no match here");

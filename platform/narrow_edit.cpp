@@ -1,8 +1,14 @@
 #include "narrow_edit.h"
 
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "platform/narrow_codec.h"
+#include "plain_text_layout.h"
 #include "toolkit_text.h"
 
 namespace vorlanta::platform {
@@ -20,19 +26,63 @@ void HideInactiveSelection(QWidget* box) {
 
 }  // namespace
 
-NarrowMultiLineEdit::NarrowMultiLineEdit(QWidget* parent) : QPlainTextEdit(parent) {
+NarrowMultiLineEdit::NarrowMultiLineEdit(QWidget* parent)
+    : QTextEdit(parent), layout_(new PlainTextLayout(document())) {
+  setAcceptRichText(false);
   setTabChangesFocus(true);
-  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setLineWrapMode(QTextEdit::WidgetWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  layout_->setCaretPosition([this] { return textCursor().position(); });
+  document()->setDocumentLayout(layout_);
+  // Any change, the user's or a write, drops the narrow text held; a write then holds its own.
+  connect(document(), &QTextDocument::contentsChanged, this, [this] { held_.reset(); });
   HideInactiveSelection(this);
 }
 
-Text NarrowMultiLineEdit::narrowText() const { return FromToolkitText(toPlainText()); }
+Text NarrowMultiLineEdit::narrowText() const {
+  if (!held_) held_ = FromToolkitText(document()->toPlainText());
+  return *held_;
+}
 
 void NarrowMultiLineEdit::setNarrowText(const Text& text) {
-  setPlainText(ToToolkitText(text));
+  document()->setPlainText(ToToolkitText(text));
   moveCursor(QTextCursor::Start);
+  held_ = text;
+}
+
+bool NarrowMultiLineEdit::canInsertFromMimeData(const QMimeData* source) const {
+  return source != nullptr && source->hasText();
+}
+
+void NarrowMultiLineEdit::insertFromMimeData(const QMimeData* source) {
+  if (!canInsertFromMimeData(source)) return;
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();  // one change, undone in one step
+  cursor.insertText(FromForeignText(source->text()));
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+QMimeData* NarrowMultiLineEdit::createMimeDataFromSelection() const {
+  auto* copied = new QMimeData;
+  copied->setText(ToForeignText(textCursor().selectedText()));
+  return copied;
+}
+
+void NarrowMultiLineEdit::keyPressEvent(QKeyEvent* event) {
+  // Moving up from a paragraph's first line lands on the last line of the one before, which a
+  // long paragraph may not have laid out yet.
+  if (event->key() == Qt::Key_Up) {
+    const QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const QTextLine line = block.layout()->lineForTextPosition(cursor.positionInBlock());
+    if (block.previous().isValid() && (!line.isValid() || line.lineNumber() == 0)) {
+      layout_->layOutParagraphAt(block.previous().position());
+    }
+  }
+  QTextEdit::keyPressEvent(event);
 }
 
 QValidator::State NarrowByteLimit::validate(QString& input, int& /*position*/) const {

@@ -1,0 +1,74 @@
+#pragma once
+// A document layout for plain text that lays out only what is asked for: the lines in view, the
+// lines up to the caret and one beyond it, the lines a click lands on. A paragraph of a million
+// characters shows its first lines without the rest being shaped; the height of what is not laid
+// out yet is estimated from its length, and corrected as it gets laid out.
+//
+// Lines wrap at the last break opportunity that fits, and anywhere in a word wider than the line.
+// The toolkit's own word wrap looks for the end of a word before it tries to break inside it, so
+// a run without break opportunities costs its whole length on every line; here each line costs
+// its own length only.
+
+#include <QAbstractTextDocumentLayout>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QTextBlock;
+class QTextLine;
+
+namespace vorlanta::platform {
+
+class PlainTextLayout : public QAbstractTextDocumentLayout {
+  Q_OBJECT
+ public:
+  explicit PlainTextLayout(QTextDocument* document);
+
+  // Where the caret is, so that its line and the next are laid out before anyone looks for them.
+  void setCaretPosition(std::function<int()> caret) { caret_ = std::move(caret); }
+  // Lays out the whole paragraph that holds `position` (before moving up into it, say).
+  void layOutParagraphAt(int position);
+
+  void draw(QPainter* painter, const PaintContext& context) override;
+  [[nodiscard]] int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
+  [[nodiscard]] int pageCount() const override { return 1; }
+  [[nodiscard]] QSizeF documentSize() const override;
+  [[nodiscard]] QRectF frameBoundingRect(QTextFrame* frame) const override;
+  [[nodiscard]] QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+ protected:
+  void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+ private:
+  // What is known of one paragraph; the index is the block's number.
+  struct Paragraph {
+    qreal height = 0;       // exact once complete, partly estimated before
+    qreal laid_bottom = 0;  // bottom of the last line laid out
+    int laid_end = 0;       // position after the last line laid out
+    bool started = false;
+    bool complete = false;
+    QString text;  // kept while the paragraph is partly laid out
+  };
+
+  void ResetAll() const;
+  void Sync() const;
+  [[nodiscard]] qreal Width() const;
+  [[nodiscard]] qreal Margin() const;
+  [[nodiscard]] qreal EstimatedHeight(int characters) const;
+  void Refresh(Paragraph& paragraph, const QTextBlock& block) const;
+  // Lays out lines until the laid part reaches `bottom` and goes past `position` (relative).
+  void LayOut(const QTextBlock& block, int number, qreal bottom, int position) const;
+  void WrapLine(QTextLine& line, const QString& text) const;
+  [[nodiscard]] qreal TopOf(int number) const;
+  [[nodiscard]] int NumberAt(qreal y) const;
+  void NoteSizeChange() const;
+
+  std::function<int()> caret_;
+  mutable std::vector<Paragraph> paragraphs_;
+  mutable std::vector<qreal> tops_;  // tops_[n]: top of paragraph n; valid below tops_valid_
+  mutable std::size_t tops_valid_ = 0;
+  mutable bool size_pending_ = false;
+  mutable QSizeF last_size_;
+};
+
+}  // namespace vorlanta::platform

@@ -33,10 +33,11 @@ NarrowMultiLineEdit::NarrowMultiLineEdit(QWidget* parent)
   setLineWrapMode(QTextEdit::WidgetWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  layout_->setCaretPosition([this] { return textCursor().position(); });
+  layout_->setCaretPosition([this] { return writing_ ? -1 : textCursor().position(); });
   document()->setDocumentLayout(layout_);
-  // Any change, the user's or a write, drops the narrow text held; a write then holds its own.
-  connect(document(), &QTextDocument::contentsChanged, this, [this] { held_.reset(); });
+  // Any change, the user's or a write, drops the narrow text held (a write then holds its own),
+  // before the box tells anyone of the change.
+  layout_->setChangeHandler([this] { held_.reset(); });
   HideInactiveSelection(this);
 }
 
@@ -46,8 +47,13 @@ Text NarrowMultiLineEdit::narrowText() const {
 }
 
 void NarrowMultiLineEdit::setNarrowText(const Text& text) {
+  // The new text goes in before the caret, which moves to its end on the way; no line needs
+  // laying out for it there.
+  writing_ = true;
   document()->setPlainText(ToToolkitText(text));
-  moveCursor(QTextCursor::Start);
+  setTextCursor(QTextCursor(document()));
+  writing_ = false;
+  ensureCursorVisible();
   held_ = text;
 }
 

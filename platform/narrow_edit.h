@@ -33,6 +33,7 @@ class NarrowMultiLineEdit : public QTextEdit {
  private:
   PlainTextLayout* layout_;
   mutable std::optional<Text> held_;
+  bool writing_ = false;
 };
 
 // Refuses any edit after which the text would take more than `limit` narrow bytes.

@@ -50,11 +50,14 @@ qreal PlainTextLayout::Width() const {
   return std::max<qreal>(1, page - 2 * Margin());
 }
 
-qreal PlainTextLayout::EstimatedHeight(int characters) const {
+void PlainTextLayout::Measure() const {
   const QFontMetricsF metrics(document()->defaultFont());
-  const qreal per_line = std::max<qreal>(1, std::floor(Width() / metrics.averageCharWidth()));
-  const qreal lines = std::max<qreal>(1, std::ceil(characters / per_line));
-  return lines * metrics.height();
+  characters_per_line_ = std::max<qreal>(1, std::floor(Width() / metrics.averageCharWidth()));
+  line_height_ = metrics.height();
+}
+
+qreal PlainTextLayout::EstimatedHeight(int characters) const {
+  return std::max<qreal>(1, std::ceil(characters / characters_per_line_)) * line_height_;
 }
 
 void PlainTextLayout::Refresh(Paragraph& paragraph, const QTextBlock& block) const {
@@ -71,6 +74,7 @@ void PlainTextLayout::Refresh(Paragraph& paragraph, const QTextBlock& block) con
 
 void PlainTextLayout::ResetAll() const {
   const QTextDocument* doc = document();
+  Measure();
   paragraphs_.assign(static_cast<std::size_t>(doc->blockCount()), Paragraph{});
   std::size_t number = 0;
   for (QTextBlock block = doc->begin(); block.isValid() && number < paragraphs_.size();
@@ -85,6 +89,7 @@ void PlainTextLayout::Sync() const {
 }
 
 void PlainTextLayout::documentChanged(int from, int /*charsRemoved*/, int charsAdded) {
+  if (changed_) changed_();
   const QTextDocument* doc = document();
   const int count = doc->blockCount();
   QTextBlock first_block = doc->findBlock(from);
@@ -98,6 +103,7 @@ void PlainTextLayout::documentChanged(int from, int /*charsRemoved*/, int charsA
       old_last >= static_cast<int>(paragraphs_.size())) {
     ResetAll();
   } else {
+    Measure();
     // The changed paragraphs start afresh. A block that kept its place may hold the lines of
     // its old text, which must go before anyone reads them; a new block holds none.
     std::vector<bool> was_started;

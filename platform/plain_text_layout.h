@@ -26,6 +26,8 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
 
   // Where the caret is, so that its line and the next are laid out before anyone looks for them.
   void setCaretPosition(std::function<int()> caret) { caret_ = std::move(caret); }
+  // Called first on every change of the document's text, before the document tells anyone else.
+  void setChangeHandler(std::function<void()> changed) { changed_ = std::move(changed); }
   // Lays out the whole paragraph that holds `position` (before moving up into it, say).
   void layOutParagraphAt(int position);
 
@@ -54,6 +56,8 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
   void Sync() const;
   [[nodiscard]] qreal Width() const;
   [[nodiscard]] qreal Margin() const;
+  // The font's average line: what the estimates go by.
+  void Measure() const;
   [[nodiscard]] qreal EstimatedHeight(int characters) const;
   void Refresh(Paragraph& paragraph, const QTextBlock& block) const;
   // Lays out lines until the laid part reaches `bottom` and goes past `position` (relative).
@@ -64,9 +68,12 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
   void NoteSizeChange() const;
 
   std::function<int()> caret_;
+  std::function<void()> changed_;
   mutable std::vector<Paragraph> paragraphs_;
   mutable std::vector<qreal> tops_;  // tops_[n]: top of paragraph n; valid below tops_valid_
   mutable std::size_t tops_valid_ = 0;
+  mutable qreal characters_per_line_ = 1;
+  mutable qreal line_height_ = 1;
   mutable bool size_pending_ = false;
   mutable QSizeF last_size_;
 };

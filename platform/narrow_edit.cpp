@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -53,7 +54,7 @@ void NarrowMultiLineEdit::setNarrowText(const Text& text) {
   document()->setPlainText(ToToolkitText(text));
   setTextCursor(QTextCursor(document()));
   writing_ = false;
-  ensureCursorVisible();
+  verticalScrollBar()->setValue(0);  // to the caret, without asking its line of a long paragraph
   held_ = text;
 }
 

@@ -17,6 +17,13 @@ namespace {
 constexpr qreal kNoWrapWidth = 1e7;
 // Paragraphs up to this length are laid out whole whenever one of their lines is wanted.
 constexpr int kShortParagraph = 4096;
+// Paragraphs longer than this are drawn from pieces of about kPiece characters: laying out the
+// first line of a text costs a pass over all of it.
+constexpr int kPiecedParagraph = 128 * 1024;
+constexpr int kPiece = 32 * 1024;
+// A piece holds this much text past its last line's start, so that its lines break as they would
+// in the whole paragraph.
+constexpr int kPieceTail = 4096;
 // The characters looked at past a line's end to tell whether a line may end there.
 constexpr int kBreakContext = 4;
 
@@ -64,7 +71,7 @@ void PlainTextLayout::Refresh(Paragraph& paragraph, const QTextBlock& block) con
   const int length = block.length() - 1;
   if (paragraph.complete) {
     paragraph.height = paragraph.laid_bottom;
-  } else if (paragraph.started) {
+  } else if (paragraph.laid_end > 0) {
     const int rest = length - paragraph.laid_end;
     paragraph.height = paragraph.laid_bottom + (rest > 0 ? EstimatedHeight(rest) : 0);
   } else {
@@ -75,7 +82,8 @@ void PlainTextLayout::Refresh(Paragraph& paragraph, const QTextBlock& block) con
 void PlainTextLayout::ResetAll() const {
   const QTextDocument* doc = document();
   Measure();
-  paragraphs_.assign(static_cast<std::size_t>(doc->blockCount()), Paragraph{});
+  paragraphs_.clear();
+  paragraphs_.resize(static_cast<std::size_t>(doc->blockCount()));
   std::size_t number = 0;
   for (QTextBlock block = doc->begin(); block.isValid() && number < paragraphs_.size();
        block = block.next(), ++number) {
@@ -108,12 +116,13 @@ void PlainTextLayout::documentChanged(int from, int /*charsRemoved*/, int charsA
     // its old text, which must go before anyone reads them; a new block holds none.
     std::vector<bool> was_started;
     for (int n = first; n <= old_last; ++n) {
-      was_started.push_back(paragraphs_[static_cast<std::size_t>(n)].started);
+      was_started.push_back(paragraphs_[static_cast<std::size_t>(n)].own.started);
     }
     const auto at = paragraphs_.begin() + first;
     paragraphs_.erase(at, paragraphs_.begin() + old_last + 1);
-    paragraphs_.insert(paragraphs_.begin() + first, static_cast<std::size_t>(last - first + 1),
-                       Paragraph{});
+    std::vector<Paragraph> fresh(static_cast<std::size_t>(last - first + 1));
+    paragraphs_.insert(paragraphs_.begin() + first, std::make_move_iterator(fresh.begin()),
+                       std::make_move_iterator(fresh.end()));
     QTextBlock block = first_block;
     for (int n = first; n <= last && block.isValid(); ++n, block = block.next()) {
       const auto index = static_cast<std::size_t>(n - first);
@@ -149,49 +158,113 @@ void PlainTextLayout::WrapLine(QTextLine& line, const QString& text) const {
   if (line.textStart() + line.textLength() > end) line.setLineWidth(width);
 }
 
+void PlainTextLayout::LayOutRun(Run& run, qreal bottom, int position, int limit) const {
+  if (run.complete) return;
+  const bool begin = !run.started;
+  if (begin) {
+    QTextOption option = document()->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    run.layout->setTextOption(option);
+    run.layout->setCacheEnabled(true);
+    run.layout->beginLayout();
+    run.started = true;
+  }
+  // Enough when the laid part reaches `bottom` and, past the caret's line, holds one more, so
+  // that the caret can move down into it.
+  QTextLayout* layout = run.layout;
+  const auto enough = [&] {
+    if (layout->lineCount() == 0 || run.laid_bottom < bottom) return false;
+    if (position < 0) return true;
+    if (run.laid_end <= position) return false;
+    return layout->lineForTextPosition(position).lineNumber() < layout->lineCount() - 1;
+  };
+  while (!enough()) {
+    if (run.laid_end >= limit) {
+      run.complete = true;
+      break;
+    }
+    QTextLine line = layout->createLine();
+    if (!line.isValid()) {
+      run.complete = true;
+      break;
+    }
+    WrapLine(line, run.text);
+    line.setPosition(QPointF(0, run.laid_bottom));
+    run.laid_bottom += line.height();
+    run.laid_end = line.textStart() + line.textLength();
+  }
+  // The layout keeps its shaped text, and later lines continue from the last one.
+  if (begin) layout->endLayout();
+}
+
+void PlainTextLayout::LayOutOwn(const QTextBlock& block, Paragraph& paragraph, qreal bottom,
+                                int position) const {
+  Run& own = paragraph.own;
+  if (!own.started) {
+    own.layout = block.layout();
+    own.text = paragraph.pieced ? paragraph.text : block.text();
+  }
+  LayOutRun(own, bottom, position, std::numeric_limits<int>::max());
+  if (own.complete) own.text = QString();
+}
+
+void PlainTextLayout::LayOutPieces(const QTextBlock& block, Paragraph& paragraph, qreal bottom,
+                                   int position) const {
+  if (paragraph.text.isNull()) paragraph.text = block.text();
+  const auto length = static_cast<int>(paragraph.text.size());
+  for (;;) {
+    if (paragraph.pieces.empty() || paragraph.pieces.back().complete) {
+      if (!paragraph.pieces.empty()) {
+        const Run& last = paragraph.pieces.back();
+        if (last.start + last.laid_end >= length) break;
+      }
+      Run piece;
+      if (!paragraph.pieces.empty()) {
+        const Run& last = paragraph.pieces.back();
+        piece.start = last.start + last.laid_end;
+        piece.top = last.top + last.laid_bottom;
+      }
+      piece.text = paragraph.text.mid(piece.start, kPiece + kPieceTail);
+      piece.owned = std::make_unique<QTextLayout>(piece.text, document()->defaultFont());
+      piece.layout = piece.owned.get();
+      paragraph.pieces.push_back(std::move(piece));
+    }
+    Run& piece = paragraph.pieces.back();
+    const bool last_piece = piece.start + piece.text.size() >= length;
+    LayOutRun(piece, bottom - piece.top, position < 0 ? -1 : std::max(-1, position - piece.start),
+              last_piece ? std::numeric_limits<int>::max() : kPiece);
+    if (!piece.complete) break;  // far enough
+  }
+  const Run& last = paragraph.pieces.back();
+  paragraph.laid_bottom = last.top + last.laid_bottom;
+  paragraph.laid_end = last.start + last.laid_end;
+  paragraph.complete = last.complete && paragraph.laid_end >= length;
+}
+
 void PlainTextLayout::LayOut(const QTextBlock& block, int number, qreal bottom,
                              int position) const {
   Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(number)];
   if (paragraph.complete) return;
-  if (block.length() - 1 <= kShortParagraph) {
-    bottom = std::numeric_limits<qreal>::max();
-    position = block.length();
-  }
-  QTextLayout* layout = block.layout();
-  const bool begin = !paragraph.started;
-  if (begin) {
-    QTextOption option = document()->defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    paragraph = Paragraph{};
-    paragraph.started = true;
-    paragraph.text = block.text();
-  }
-  // Enough when the laid part reaches `bottom` and, past the caret's line, holds one more, so
-  // that the caret can move down into it.
-  const auto enough = [&] {
-    if (layout->lineCount() == 0 || paragraph.laid_bottom < bottom) return false;
-    if (position < 0) return true;
-    if (paragraph.laid_end <= position) return false;
-    return layout->lineForTextPosition(position).lineNumber() < layout->lineCount() - 1;
-  };
-  while (!enough()) {
-    QTextLine line = layout->createLine();
-    if (!line.isValid()) {
-      paragraph.complete = true;
-      paragraph.text = QString();
-      break;
-    }
-    WrapLine(line, paragraph.text);
-    line.setPosition(QPointF(0, paragraph.laid_bottom));
-    paragraph.laid_bottom += line.height();
-    paragraph.laid_end = line.textStart() + line.textLength();
-  }
-  // The layout keeps its shaped text, and later lines continue from the last one.
-  if (begin) layout->endLayout();
   const qreal before = paragraph.height;
+  const int length = block.length() - 1;
+  if (length > kPiecedParagraph) {
+    paragraph.pieced = true;
+    LayOutPieces(block, paragraph, bottom, position);
+  } else {
+    if (length <= kShortParagraph) {
+      bottom = std::numeric_limits<qreal>::max();
+      position = block.length();
+    }
+    LayOutOwn(block, paragraph, bottom, position);
+    paragraph.laid_bottom = paragraph.own.laid_bottom;
+    paragraph.laid_end = paragraph.own.laid_end;
+    paragraph.complete = paragraph.own.complete;
+  }
+  NoteLaidOut(block, number, before);
+}
+
+void PlainTextLayout::NoteLaidOut(const QTextBlock& block, int number, qreal before) const {
+  Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(number)];
   Refresh(paragraph, block);
   if (paragraph.height != before) {
     tops_valid_ = std::min(tops_valid_, static_cast<std::size_t>(number) + 1);
@@ -202,8 +275,12 @@ void PlainTextLayout::LayOut(const QTextBlock& block, int number, qreal bottom,
 void PlainTextLayout::layOutParagraphAt(int position) {
   Sync();
   const QTextBlock block = document()->findBlock(position);
-  if (block.isValid()) {
-    LayOut(block, block.blockNumber(), std::numeric_limits<qreal>::max(), block.length());
+  if (!block.isValid()) return;
+  const int number = block.blockNumber();
+  LayOut(block, number, std::numeric_limits<qreal>::max(), block.length());
+  Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(number)];
+  if (paragraph.pieced) {
+    LayOutOwn(block, paragraph, std::numeric_limits<qreal>::max(), block.length());
   }
 }
 
@@ -265,8 +342,28 @@ QRectF PlainTextLayout::blockBoundingRect(const QTextBlock& block) const {
     const int relative = caret_() - block.position();
     if (relative >= 0 && relative < block.length()) position = relative;
   }
-  LayOut(block, number, 1, position);
-  return {Margin(), TopOf(number), Width(), paragraphs_[static_cast<std::size_t>(number)].height};
+  Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(number)];
+  if (block.length() - 1 > kPiecedParagraph) {
+    // The own layout, which the caret's movements read, only where the caret is; what is drawn
+    // goes as far.
+    if (position >= 0) {
+      LayOut(block, number, 1, position);
+      LayOutOwn(block, paragraph, 1, position);
+    }
+  } else {
+    LayOut(block, number, 1, position);
+  }
+  return {Margin(), TopOf(number), Width(), paragraph.height};
+}
+
+std::vector<const PlainTextLayout::Run*> PlainTextLayout::Shown(const Paragraph& paragraph) {
+  std::vector<const Run*> runs;
+  if (paragraph.pieced) {
+    for (const Run& piece : paragraph.pieces) runs.push_back(&piece);
+  } else if (paragraph.own.layout != nullptr) {
+    runs.push_back(&paragraph.own);
+  }
+  return runs;
 }
 
 int PlainTextLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const {
@@ -274,16 +371,22 @@ int PlainTextLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy)
   const int number = NumberAt(point.y());
   const QTextBlock block = document()->findBlockByNumber(number);
   if (!block.isValid()) return accuracy == Qt::FuzzyHit ? 0 : -1;
-  const qreal top = TopOf(number);
-  const qreal y = point.y() - top;
+  const qreal y = point.y() - TopOf(number);
   LayOut(block, number, y + 1, -1);
-  const QTextLayout* layout = block.layout();
-  if (layout->lineCount() == 0) return accuracy == Qt::FuzzyHit ? block.position() : -1;
+  const Run* run = nullptr;
+  for (const Run* shown : Shown(paragraphs_[static_cast<std::size_t>(number)])) {
+    if (run == nullptr || shown->top <= y) run = shown;
+  }
+  if (run == nullptr || run->layout->lineCount() == 0) {
+    return accuracy == Qt::FuzzyHit ? block.position() : -1;
+  }
   // The last line that begins at or above the point; lines are in order.
+  const QTextLayout* layout = run->layout;
+  const qreal in_run = y - run->top;
   int index = 0;
   for (int low = 0, high = layout->lineCount() - 1; low <= high;) {
     const int middle = (low + high) / 2;
-    if (layout->lineAt(middle).y() <= y) {
+    if (layout->lineAt(middle).y() <= in_run) {
       index = middle;
       low = middle + 1;
     } else {
@@ -292,11 +395,11 @@ int PlainTextLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy)
   }
   const QTextLine line = layout->lineAt(index);
   const qreal x = point.x() - Margin();
-  if (accuracy == Qt::ExactHit &&
-      (y < 0 || y > line.y() + line.height() || x < 0 || x > line.naturalTextWidth())) {
+  if (accuracy == Qt::ExactHit && (y < 0 || in_run > line.y() + line.height() || x < 0 ||
+                                   x > line.naturalTextWidth())) {
     return -1;
   }
-  return block.position() + line.xToCursor(x);
+  return block.position() + run->start + line.xToCursor(x);
 }
 
 void PlainTextLayout::draw(QPainter* painter, const PaintContext& context) {
@@ -314,25 +417,36 @@ void PlainTextLayout::draw(QPainter* painter, const PaintContext& context) {
     const int start = block.position();
     const int length = block.length();
     const int caret = context.cursorPosition - start;
-    LayOut(block, number, clip.bottom() - top, caret >= 0 && caret < length ? caret : -1);
-    QList<QTextLayout::FormatRange> selections;
-    for (const Selection& selection : context.selections) {
-      const int from = selection.cursor.selectionStart() - start;
-      const int to = selection.cursor.selectionEnd() - start;
-      if (from < length && to > 0 && to > from) {
-        QTextLayout::FormatRange range;
-        range.start = from;
-        range.length = to - from;
-        range.format = selection.format;
-        selections.append(range);
+    const bool has_caret = caret >= 0 && caret < length;
+    LayOut(block, number, clip.bottom() - top, has_caret ? caret : -1);
+    const Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(number)];
+    const std::vector<const Run*> runs = Shown(paragraph);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const Run& run = *runs[i];
+      if (top + run.top > clip.bottom()) break;
+      if (top + run.top + run.laid_bottom < clip.top()) continue;
+      // A piece shows the characters of its lines only; the paragraph ends after the last run.
+      const int end = paragraph.pieced && i + 1 < runs.size() ? run.laid_end : length;
+      QList<QTextLayout::FormatRange> selections;
+      for (const Selection& selection : context.selections) {
+        const int from = std::max(0, selection.cursor.selectionStart() - start - run.start);
+        const int to = std::min(end, selection.cursor.selectionEnd() - start - run.start);
+        if (to > from) {
+          QTextLayout::FormatRange range;
+          range.start = from;
+          range.length = to - from;
+          range.format = selection.format;
+          selections.append(range);
+        }
+      }
+      const QPointF origin(Margin(), top + run.top);
+      run.layout->draw(painter, origin, selections, clip);
+      const int in_run = caret - run.start;
+      if (has_caret && in_run >= 0 && (in_run < end || i + 1 == runs.size())) {
+        run.layout->drawCursor(painter, origin, in_run, cursor_width);
       }
     }
-    const QPointF origin(Margin(), top);
-    block.layout()->draw(painter, origin, selections, clip);
-    if (caret >= 0 && caret < length) {
-      block.layout()->drawCursor(painter, origin, caret, cursor_width);
-    }
-    top += paragraphs_[static_cast<std::size_t>(number)].height;
+    top += paragraph.height;
   }
 }
 

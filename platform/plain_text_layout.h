@@ -12,9 +12,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QTextBlock;
+class QTextLayout;
 class QTextLine;
 
 namespace vorlanta::platform {
@@ -42,14 +44,31 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
   void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
  private:
-  // What is known of one paragraph; the index is the block's number.
-  struct Paragraph {
-    qreal height = 0;       // exact once complete, partly estimated before
-    qreal laid_bottom = 0;  // bottom of the last line laid out
-    int laid_end = 0;       // position after the last line laid out
+  // One text laid out line by line, on demand: a paragraph's own layout, or a piece of one.
+  struct Run {
+    QTextLayout* layout = nullptr;
+    std::unique_ptr<QTextLayout> owned;  // a piece's layout
+    QString text;                        // what the layout holds
+    int start = 0;                       // where it begins in its paragraph
+    qreal top = 0;                       // where it begins in its paragraph, in pixels
+    qreal laid_bottom = 0;               // below its top: the bottom of its last line laid out
+    int laid_end = 0;                    // after its start: the end of its last line laid out
     bool started = false;
     bool complete = false;
-    QString text;  // kept while the paragraph is partly laid out
+  };
+  // What is known of one paragraph; the index is the block's number.
+  struct Paragraph {
+    qreal height = 0;  // exact once complete, partly estimated before
+    qreal laid_bottom = 0;
+    int laid_end = 0;
+    bool complete = false;
+    // A paragraph too long to be laid out whole on a keystroke is drawn and hit from pieces of
+    // its text, laid out one after the other; its own layout (which moving the caret in it
+    // needs) is laid out only when the caret is in it.
+    bool pieced = false;
+    QString text;
+    Run own;
+    std::vector<Run> pieces;
   };
 
   void ResetAll() const;
@@ -60,8 +79,17 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
   void Measure() const;
   [[nodiscard]] qreal EstimatedHeight(int characters) const;
   void Refresh(Paragraph& paragraph, const QTextBlock& block) const;
-  // Lays out lines until the laid part reaches `bottom` and goes past `position` (relative).
+  // Lays out lines until the laid part reaches `bottom` and goes one line past `position`
+  // (both relative to the paragraph), or until the run reaches `limit`.
+  void LayOutRun(Run& run, qreal bottom, int position, int limit) const;
+  void LayOutPieces(const QTextBlock& block, Paragraph& paragraph, qreal bottom,
+                    int position) const;
+  // The paragraph's own layout, as far as the caret or `bottom` need it.
+  void LayOutOwn(const QTextBlock& block, Paragraph& paragraph, qreal bottom, int position) const;
+  // What is drawn, as far as `bottom` and `position` need it.
   void LayOut(const QTextBlock& block, int number, qreal bottom, int position) const;
+  static std::vector<const Run*> Shown(const Paragraph& paragraph);
+  void NoteLaidOut(const QTextBlock& block, int number, qreal before) const;
   void WrapLine(QTextLine& line, const QString& text) const;
   [[nodiscard]] qreal TopOf(int number) const;
   [[nodiscard]] int NumberAt(qreal y) const;

@@ -1,15 +1,15 @@
 // From a keystroke in the input box to the preview painted with the new text: the rebuild, the
 // page file, the navigation, the load and the page's next frame. Prints the median and
 // the spread for each size of input. Runs under an X server (make bench starts one).
+#include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -140,8 +140,8 @@ void MeasurePaste(const char* name, const std::string& text) {
   }
   QWidget* input = FindControl(kMainWindow, ids::编辑框1)->widget();
   input->setFocus();
-  QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(),
-                                                          static_cast<qsizetype>(text.size())));
+  QGuiApplication::clipboard()->setText(
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   QCoreApplication::processEvents();
   for (const bool paste : {true, false}) {
     QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
@@ -174,6 +174,14 @@ std::string Letters(std::size_t bytes) {
   return text;
 }
 
+// Prose in one paragraph: its line breaks made spaces.
+std::string OneParagraph(std::string text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
+}
+
 }  // namespace
 }  // namespace vorlanta::bench
 
@@ -193,14 +201,17 @@ int main(int argc, char** argv) {
   vorlanta::bench::Measure(10 << 10, 30);
   vorlanta::bench::Measure(1 << 20, 5);
 
-  std::printf("\nA paste into the input box, then one keystroke after it (memory: PSS of the process"
-              " tree):\n");
+  std::printf(
+      "\nA paste into the input box, then one keystroke after it (memory: PSS of the process"
+      " tree):\n");
   using vorlanta::bench::InputKind;
   using vorlanta::bench::Letters;
   using vorlanta::bench::MakeInput;
   vorlanta::bench::MeasurePaste("128KB without spaces", Letters(128 << 10));
   vorlanta::bench::MeasurePaste("256KB without spaces", Letters(256 << 10));
   vorlanta::bench::MeasurePaste("1MB without spaces", Letters(1 << 20));
+  vorlanta::bench::MeasurePaste("1MB prose, one paragraph", vorlanta::bench::OneParagraph(MakeInput(
+                                                                InputKind::AsciiProse, 1 << 20)));
   vorlanta::bench::MeasurePaste("1MB prose", MakeInput(InputKind::AsciiProse, 1 << 20));
   vorlanta::bench::MeasurePaste("16MB prose", MakeInput(InputKind::AsciiProse, 16 << 20));
   vorlanta::DestroyWindow(vorlanta::kMainWindow);

@@ -8,8 +8,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-#include "platform/narrow_codec.h"
 #include "plain_text_layout.h"
+#include "platform/narrow_codec.h"
 #include "toolkit_text.h"
 
 namespace vorlanta::platform {

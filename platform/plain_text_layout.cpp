@@ -202,7 +202,7 @@ void PlainTextLayout::LayOutOwn(const QTextBlock& block, Paragraph& paragraph, q
   Run& own = paragraph.own;
   if (!own.started) {
     own.layout = block.layout();
-    own.text = paragraph.pieced ? paragraph.text : block.text();
+    if (own.text.isNull()) own.text = block.text();
   }
   LayOutRun(own, bottom, position, std::numeric_limits<int>::max());
   if (own.complete) own.text = QString();
@@ -247,7 +247,7 @@ void PlainTextLayout::LayOut(const QTextBlock& block, int number, qreal bottom,
   if (paragraph.complete) return;
   const qreal before = paragraph.height;
   const int length = block.length() - 1;
-  if (length > kPiecedParagraph) {
+  if (length > kPiecedParagraph && paragraph.own.layout == nullptr) {
     paragraph.pieced = true;
     LayOutPieces(block, paragraph, bottom, position);
   } else {
@@ -272,16 +272,27 @@ void PlainTextLayout::NoteLaidOut(const QTextBlock& block, int number, qreal bef
   }
 }
 
+void PlainTextLayout::UseOwnLayout(const QTextBlock& block, int number) const {
+  Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(number)];
+  if (!paragraph.pieced) return;
+  if (paragraph.text.isNull()) paragraph.text = block.text();
+  paragraph.own.layout = block.layout();
+  paragraph.own.text = paragraph.text;
+  paragraph.pieced = false;
+  paragraph.pieces.clear();
+  paragraph.text = QString();
+  paragraph.complete = false;
+  paragraph.laid_bottom = 0;
+  paragraph.laid_end = 0;
+}
+
 void PlainTextLayout::layOutParagraphAt(int position) {
   Sync();
   const QTextBlock block = document()->findBlock(position);
   if (!block.isValid()) return;
   const int number = block.blockNumber();
+  UseOwnLayout(block, number);
   LayOut(block, number, std::numeric_limits<qreal>::max(), block.length());
-  Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(number)];
-  if (paragraph.pieced) {
-    LayOutOwn(block, paragraph, std::numeric_limits<qreal>::max(), block.length());
-  }
 }
 
 qreal PlainTextLayout::TopOf(int number) const {
@@ -323,8 +334,8 @@ void PlainTextLayout::NoteSizeChange() const {
 
 QSizeF PlainTextLayout::documentSize() const {
   Sync();
-  const qreal width = document()->pageSize().width() > 0 ? document()->pageSize().width()
-                                                         : Width() + 2 * Margin();
+  const qreal width =
+      document()->pageSize().width() > 0 ? document()->pageSize().width() : Width() + 2 * Margin();
   return {width, TopOf(static_cast<int>(paragraphs_.size())) + Margin()};
 }
 
@@ -344,11 +355,11 @@ QRectF PlainTextLayout::blockBoundingRect(const QTextBlock& block) const {
   }
   Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(number)];
   if (block.length() - 1 > kPiecedParagraph) {
-    // The own layout, which the caret's movements read, only where the caret is; what is drawn
-    // goes as far.
+    // The own layout, which the caret's movements read, only when the caret is in it; from then
+    // on it is drawn too, and the pieces go.
     if (position >= 0) {
+      UseOwnLayout(block, number);
       LayOut(block, number, 1, position);
-      LayOutOwn(block, paragraph, 1, position);
     }
   } else {
     LayOut(block, number, 1, position);
@@ -395,8 +406,8 @@ int PlainTextLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy)
   }
   const QTextLine line = layout->lineAt(index);
   const qreal x = point.x() - Margin();
-  if (accuracy == Qt::ExactHit && (y < 0 || in_run > line.y() + line.height() || x < 0 ||
-                                   x > line.naturalTextWidth())) {
+  if (accuracy == Qt::ExactHit &&
+      (y < 0 || in_run > line.y() + line.height() || x < 0 || x > line.naturalTextWidth())) {
     return -1;
   }
   return block.position() + run->start + line.xToCursor(x);

@@ -63,8 +63,8 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
     int laid_end = 0;
     bool complete = false;
     // A paragraph too long to be laid out whole on a keystroke is drawn and hit from pieces of
-    // its text, laid out one after the other; its own layout (which moving the caret in it
-    // needs) is laid out only when the caret is in it.
+    // its text, laid out one after the other, until the caret needs its own layout (moving the
+    // caret reads it); from then on it is drawn from that.
     bool pieced = false;
     QString text;
     Run own;
@@ -88,6 +88,8 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
   void LayOutOwn(const QTextBlock& block, Paragraph& paragraph, qreal bottom, int position) const;
   // What is drawn, as far as `bottom` and `position` need it.
   void LayOut(const QTextBlock& block, int number, qreal bottom, int position) const;
+  // A pieced paragraph from now on drawn from its own layout.
+  void UseOwnLayout(const QTextBlock& block, int number) const;
   static std::vector<const Run*> Shown(const Paragraph& paragraph);
   void NoteLaidOut(const QTextBlock& block, int number, qreal before) const;
   void WrapLine(QTextLine& line, const QString& text) const;

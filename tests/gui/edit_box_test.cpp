@@ -31,7 +31,7 @@ TEST_F(EditBoxTest, AWrittenTextReadsBackByteForByteBeforeAndAfterTheUserTypes) 
       "\r",                              // a lone CR alone
       "x\r\r\ny\n\r",                    // a CR before a line break, an LF before a CR
       Bytes(Narrow("发光\r文字 Glow")),  // a lone CR between Chinese and Latin
-      Bytes(Narrow("表情😀与𠀀\r\n")),   // characters outside GBK
+      Bytes(Narrow("表情😀与𠀀\r\n")),    // characters outside GBK
       "",
   };
   for (const std::string& text : cases) {
@@ -183,6 +183,27 @@ TEST_F(EditBoxTest, AParagraphOfManyLinesCanBeWalkedEditedSelectedAndCopied) {
   QTest::mouseClick(input->viewport(), Qt::LeftButton, {}, low);
   EXPECT_TRUE(input->cursorRect().contains(input->cursorRect().center().x(), low.y()))
       << "caret at y " << input->cursorRect().top() << " to " << input->cursorRect().bottom();
+}
+
+TEST_F(EditBoxTest, AClickInALongParagraphPutsTheCaretWhereItWasShown) {
+  std::string words;
+  while (words.size() < 400000) words += "glow&nbsp;text&nbsp;drawn</P>";
+  WriteText(ids::编辑框6, Text(words));
+  QTextEdit* code = Box(ids::编辑框6);
+  code->viewport()->repaint();  // drawn before anything asks where the caret goes
+  const QRect view = code->viewport()->rect();
+  for (const int y : {view.bottom() - 6, view.top() + 20}) {
+    const QPoint point(view.width() / 3, y);
+    QTest::mouseClick(code->viewport(), Qt::LeftButton, {}, point);
+    EXPECT_GT(code->textCursor().position(), 0);
+    EXPECT_TRUE(code->cursorRect().top() <= y && y <= code->cursorRect().bottom())
+        << "clicked at " << y << ", caret from " << code->cursorRect().top() << " to "
+        << code->cursorRect().bottom();
+  }
+  QTest::keyClicks(code, QStringLiteral("#"));
+  const std::string read = Bytes(ReadText(ids::编辑框6));
+  EXPECT_EQ(read.size(), words.size() + 1);
+  EXPECT_NE(read.find('#'), std::string::npos);
 }
 
 }  // namespace

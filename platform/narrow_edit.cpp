@@ -34,6 +34,7 @@ NarrowMultiLineEdit::NarrowMultiLineEdit(QWidget* parent)
   setLineWrapMode(QTextEdit::WidgetWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  SkipShaping();
   layout_->setCaretPosition([this] { return writing_ ? -1 : textCursor().position(); });
   document()->setDocumentLayout(layout_);
   // Any change, the user's or a write, drops the narrow text held (a write then holds its own),
@@ -76,6 +77,17 @@ QMimeData* NarrowMultiLineEdit::createMimeDataFromSelection() const {
   auto* copied = new QMimeData;
   copied->setText(ToForeignText(textCursor().selectedText()));
   return copied;
+}
+
+void NarrowMultiLineEdit::SkipShaping() {
+  QFont font = document()->defaultFont();
+  font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+  document()->setDefaultFont(font);
+}
+
+void NarrowMultiLineEdit::changeEvent(QEvent* event) {
+  QTextEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange) SkipShaping();
 }
 
 void NarrowMultiLineEdit::keyPressEvent(QKeyEvent* event) {

@@ -29,8 +29,13 @@ class NarrowMultiLineEdit : public QTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
   [[nodiscard]] QMimeData* createMimeDataFromSelection() const override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // Text that needs no shaping (Latin, Chinese and the like) is laid out glyph by glyph, without
+  // kerning or ligatures, as a plain edit box draws it; scripts that need shaping still get it.
+  void SkipShaping();
+
   PlainTextLayout* layout_;
   mutable std::optional<Text> held_;
   bool writing_ = false;

@@ -32,7 +32,7 @@ class EditBoxControl : public Control {
                                         : Qt::ScrollBarAlwaysOff);
     Colour(box, record.As<EditBoxProperties>());
     box->setNarrowText(Text(record.As<EditBoxProperties>().content));
-    connect(box, &QPlainTextEdit::textChanged, this, &EditBoxControl::OnToolkitChange);
+    connect(box, &QTextEdit::textChanged, this, &EditBoxControl::OnToolkitChange);
   }
 
   EditBoxControl(WindowId window, const ControlRecord& record, NarrowLineEdit* box)

@@ -2,21 +2,43 @@
 // The toolkit's edit boxes, holding narrow text at their boundary.
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QValidator>
+#include <optional>
 
 #include "codegen/text.h"
 
 namespace vorlanta::platform {
 
-class NarrowMultiLineEdit : public QPlainTextEdit {
+class PlainTextLayout;
+
+// A plain-text box: what is pasted or dropped goes in as plain text, and what is copied comes out
+// as plain text. Its document is laid out by a PlainTextLayout, which lays out only what is seen.
+class NarrowMultiLineEdit : public QTextEdit {
   Q_OBJECT
  public:
   explicit NarrowMultiLineEdit(QWidget* parent = nullptr);
 
+  // The text as last written or read, as long as the box has not changed since.
   [[nodiscard]] Text narrowText() const;
   // Replaces the whole text; the caret goes to the start.
   void setNarrowText(const Text& text);
+
+ protected:
+  [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+  [[nodiscard]] QMimeData* createMimeDataFromSelection() const override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // Text that needs no shaping (Latin, Chinese and the like) is laid out glyph by glyph, without
+  // kerning or ligatures, as a plain edit box draws it; scripts that need shaping still get it.
+  void SkipShaping();
+
+  PlainTextLayout* layout_;
+  mutable std::optional<Text> held_;
+  bool writing_ = false;
 };
 
 // Refuses any edit after which the text would take more than `limit` narrow bytes.

@@ -1,6 +1,6 @@
 // The page file beside the executable and the HTML view that shows it.
 #include <QCheckBox>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QWebEnginePage>
@@ -106,7 +106,7 @@ TEST_F(PreviewTest, AutoPreviewFollowsEveryRebuildOnlyWhileTicked) {
 TEST_F(PreviewTest, PreviewButtonWritesTheCodeBoxAsItIsWithoutRebuilding) {
   QTest::mouseClick(WidgetOf(ids::选择框1), Qt::LeftButton);
   WriteText(ids::编辑框1, Text("typed"));
-  auto* code = qobject_cast<QPlainTextEdit*>(WidgetOf(ids::编辑框6));
+  auto* code = qobject_cast<QTextEdit*>(WidgetOf(ids::编辑框6));
   code->setFocus();
   code->moveCursor(QTextCursor::End);
   QTest::keyClicks(code, QStringLiteral("!"));

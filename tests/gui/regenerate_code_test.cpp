@@ -1,6 +1,6 @@
 // The glow markup as the loaded window builds it from its own controls.
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include "window_fixture.h"
 
@@ -62,7 +62,7 @@ TEST_F(RegenerateCodeTest, StrengthGoesInAsTypedAtEveryOneOfTheMiddle) {
 }
 
 TEST_F(RegenerateCodeTest, CodeBoxEditedByHandIsReplacedWholeByTheNextRun) {
-  auto* code = qobject_cast<QPlainTextEdit*>(WidgetOf(ids::编辑框6));
+  auto* code = qobject_cast<QTextEdit*>(WidgetOf(ids::编辑框6));
   code->setFocus();
   QTest::keyClicks(code, QStringLiteral("hand"));
   EXPECT_EQ(Counts().regenerate, 0);

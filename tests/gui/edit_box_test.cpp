@@ -1,0 +1,210 @@
+// The multi-line edit boxes as the user and the routines meet them: what a write gives back, what
+// a paste through the clipboard puts in, what a copy takes out, and long lines laid out and edited.
+#include <QClipboard>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+
+#include "window_fixture.h"
+
+namespace vorlanta::testing {
+namespace {
+
+QTextEdit* Box(ControlId id) { return qobject_cast<QTextEdit*>(WidgetOf(id)); }
+
+void Paste(ControlId id, const QString& clipboard) {
+  QGuiApplication::clipboard()->setText(clipboard);
+  QWidget* box = WidgetOf(id);
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+using EditBoxTest = WindowTest;
+
+TEST_F(EditBoxTest, AWrittenTextReadsBackByteForByteBeforeAndAfterTheUserTypes) {
+  const std::string cases[] = {
+      "a\rb",                            // a lone CR
+      "a\nb",                            // a lone LF
+      "a\r\nb\r\n",                      // line breaks
+      "\r",                              // a lone CR alone
+      "x\r\r\ny\n\r",                    // a CR before a line break, an LF before a CR
+      Bytes(Narrow("发光\r文字 Glow")),  // a lone CR between Chinese and Latin
+      Bytes(Narrow("表情😀与𠀀\r\n")),    // characters outside GBK
+      "",
+  };
+  for (const std::string& text : cases) {
+    WriteText(ids::编辑框5, Text(text));  // the strength box: one line, written past its limit
+    EXPECT_EQ(Bytes(ReadText(ids::编辑框5)), text);
+  }
+  for (const auto id : {ids::编辑框1, ids::编辑框6}) {
+    for (const std::string& text : cases) {
+      WriteText(id, Text(text));
+      EXPECT_EQ(Bytes(ReadText(id)), text) << id;
+      // A keystroke at the end: the box's content is converted afresh.
+      QWidget* box = WidgetOf(id);
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClick(box, Qt::Key_End);
+      QTest::keyClicks(box, QStringLiteral("z"));
+      EXPECT_EQ(Bytes(ReadText(id)), text + "z") << id;
+    }
+  }
+}
+
+TEST_F(EditBoxTest, ALoneCrStaysOutOfTheParagraphsOfTheMarkup) {
+  WriteText(ids::编辑框1, Text("one\rtwo\r\nthree"));
+  EXPECT_NE(Bytes(ReadText(ids::编辑框6)).find(">one\rtwo</P>three<TBODY>"), std::string::npos)
+      << Bytes(ReadText(ids::编辑框6));
+  EXPECT_EQ(Box(ids::编辑框1)->document()->blockCount(), 2) << "one paragraph break only";
+}
+
+TEST_F(EditBoxTest, EachChangeByTheUserIsReadAsItIsNow) {
+  WriteText(ids::编辑框1, Text("ab"));
+  QWidget* input = WidgetOf(ids::编辑框1);
+  input->setFocus();
+  QTest::keyClick(input, Qt::Key_End);
+  QTest::keyClicks(input, QStringLiteral("c"));
+  EXPECT_NE(Bytes(ReadText(ids::编辑框6)).find(">abc<TBODY>"), std::string::npos);
+  QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);  // undo
+  EXPECT_NE(Bytes(ReadText(ids::编辑框6)).find(">ab<TBODY>"), std::string::npos);
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框1)), "ab");
+}
+
+TEST_F(EditBoxTest, APasteGoesInAsPlainTextInOneChange) {
+  struct Case {
+    QString clipboard;
+    std::string read;
+  };
+  const Case cases[] = {
+      {QString::fromUtf8("ab\0cd\0ef", 8), "abcdef"},  // NULs go, the rest stays
+      {QStringLiteral("x\ry"), "x\ry"},                // a lone CR stays one
+      {QStringLiteral("l1\nl2\r\nl3"), "l1\r\nl2\r\nl3"},
+      {QStringLiteral("Hello 世界 😀!"), Bytes(Narrow("Hello 世界 😀!"))},
+      {QStringLiteral("<b>bold</b> &amp;"), "<b>bold</b> &amp;"},
+  };
+  for (const Case& c : cases) {
+    WriteText(ids::编辑框1, Text());
+    const int before = Counts().regenerate;
+    Paste(ids::编辑框1, c.clipboard);
+    EXPECT_EQ(Bytes(ReadText(ids::编辑框1)), c.read);
+    EXPECT_EQ(Counts().regenerate, before + 1) << "one TextChanged for the paste";
+    QTest::keyClick(WidgetOf(ids::编辑框1), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Bytes(ReadText(ids::编辑框1)), "") << "the paste is undone in one step";
+  }
+  // Into the code box, whose changes run nothing.
+  WriteText(ids::编辑框6, Text());
+  const int before = Counts().regenerate;
+  Paste(ids::编辑框6, QString::fromUtf8("1\0002", 3));
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框6)), "12");
+  EXPECT_EQ(Counts().regenerate, before);
+}
+
+TEST_F(EditBoxTest, ACopyTakesOutPlainTextWithItsLineBreaks) {
+  WriteText(ids::编辑框6, Text(Bytes(Narrow("第一\r\nsecond\rthird"))));
+  QTextEdit* code = Box(ids::编辑框6);
+  code->setFocus();
+  code->selectAll();
+  QTest::keyClick(code, Qt::Key_C, Qt::ControlModifier);
+  const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->text(), QStringLiteral("第一\nsecond\rthird"));
+  EXPECT_FALSE(copied->hasHtml());
+}
+
+// Every line the box has laid out, as text.
+QStringList LaidOutLines(QTextEdit* box) {
+  QStringList lines;
+  for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      lines << block.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
+    }
+  }
+  return lines;
+}
+
+TEST_F(EditBoxTest, LinesWrapAtWordsAndBreakWordsWiderThanTheBox) {
+  QTextEdit* input = Box(ids::编辑框1);
+  const QString words = QStringLiteral("glowing text draws the eye ").repeated(20);
+  WriteText(ids::编辑框1, Text(words.toStdString()));
+  input->viewport()->repaint();
+  const QStringList lines = LaidOutLines(input);
+  ASSERT_GT(lines.size(), 3);
+  for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+    EXPECT_TRUE(lines[i].endsWith(u' '))
+        << "line " << i << " ends inside a word: " << lines[i].toStdString();
+  }
+  EXPECT_EQ(lines.join(QString()), words);
+
+  const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz").repeated(20);
+  WriteText(ids::编辑框1, Text(letters.toStdString()));
+  input->viewport()->repaint();
+  const QStringList broken = LaidOutLines(input);
+  ASSERT_GT(broken.size(), 3);
+  const int width = input->viewport()->width();
+  for (qsizetype i = 0; i + 1 < broken.size(); ++i) {
+    const int used = input->fontMetrics().horizontalAdvance(broken[i]);
+    const int next = input->fontMetrics().horizontalAdvance(broken[i + 1].left(1));
+    EXPECT_LE(used, width) << broken[i].toStdString();
+    const int room = width - 2 * static_cast<int>(input->document()->documentMargin());
+    EXPECT_GT(used + next + 2, room)  // two pixels for the rounding of whole-pixel advances
+        << "line " << i << " could have taken one more letter";
+  }
+}
+
+TEST_F(EditBoxTest, AParagraphOfManyLinesCanBeWalkedEditedSelectedAndCopied) {
+  std::string letters(300000, 'q');
+  for (std::size_t i = 0; i < letters.size(); i += 1000) letters[i] = ' ';
+  WriteText(ids::编辑框1, Text(letters));
+  QTextEdit* input = Box(ids::编辑框1);
+  input->setFocus();
+  QTest::keyClick(input, Qt::Key_Down);
+  QTest::keyClick(input, Qt::Key_Down);
+  EXPECT_GT(input->textCursor().position(), 0) << "the caret moved down a line";
+  QTest::keyClicks(input, QStringLiteral("1"));
+  QTest::keyClick(input, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(input, QStringLiteral("2"));
+  QTest::keyClick(input, Qt::Key_Up);
+  QTest::keyClick(input, Qt::Key_Home);
+  QTest::keyClicks(input, QStringLiteral("3"));
+  const std::string read = Bytes(ReadText(ids::编辑框1));
+  ASSERT_EQ(read.size(), letters.size() + 3);
+  EXPECT_EQ(read.back(), '2');
+  EXPECT_NE(read.find('1'), std::string::npos);
+  EXPECT_LT(read.find('1'), read.find('3'));
+  input->selectAll();
+  QTest::keyClick(input, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), read);
+  // A click on the box's last visible line puts the caret on that line.
+  const QRect view = input->viewport()->rect();
+  const QPoint low(view.width() / 2, view.bottom() - 6);
+  QTest::mouseClick(input->viewport(), Qt::LeftButton, {}, low);
+  EXPECT_TRUE(input->cursorRect().contains(input->cursorRect().center().x(), low.y()))
+      << "caret at y " << input->cursorRect().top() << " to " << input->cursorRect().bottom();
+}
+
+TEST_F(EditBoxTest, AClickInALongParagraphPutsTheCaretWhereItWasShown) {
+  std::string words;
+  while (words.size() < 400000) words += "glow&nbsp;text&nbsp;drawn</P>";
+  WriteText(ids::编辑框6, Text(words));
+  QTextEdit* code = Box(ids::编辑框6);
+  code->viewport()->repaint();  // drawn before anything asks where the caret goes
+  const QRect view = code->viewport()->rect();
+  for (const int y : {view.bottom() - 6, view.top() + 20}) {
+    const QPoint point(view.width() / 3, y);
+    QTest::mouseClick(code->viewport(), Qt::LeftButton, {}, point);
+    EXPECT_GT(code->textCursor().position(), 0);
+    EXPECT_TRUE(code->cursorRect().top() <= y && y <= code->cursorRect().bottom())
+        << "clicked at " << y << ", caret from " << code->cursorRect().top() << " to "
+        << code->cursorRect().bottom();
+  }
+  QTest::keyClicks(code, QStringLiteral("#"));
+  const std::string read = Bytes(ReadText(ids::编辑框6));
+  EXPECT_EQ(read.size(), words.size() + 1);
+  EXPECT_NE(read.find('#'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorlanta::testing

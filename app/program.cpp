@@ -2,13 +2,18 @@
 
 #include <unistd.h>
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "codegen/memory.h"
 #include "codegen/run_directory.h"
+#include "main_window.h"
 #include "main_window_data.h"
 #include "platform/process_info.h"
+#include "platform/termination_signals.h"
 #include "program_state.h"
 #include "window_loader.h"
 
@@ -22,9 +27,31 @@ constexpr std::string_view kLoadFailed =
   ReportRuntimeError(Text(message), 0);
 }
 
+bool g_close_requested = false;  // asked to end before the event loop ran
+
+// Every loaded window closed as its close box closes it: the last one gone ends the event loop,
+// and the shut-down follows with the status 0.
+void CloseEveryWindow() {
+  std::vector<WindowId> ids;
+  for (const auto& [id, window] : State().loaded) ids.push_back(id);
+  for (const WindowId id : ids) {
+    const LoadedWindow* window = State().FindLoaded(id);
+    if (window != nullptr && window->widget) window->widget->close();
+  }
+}
+
+// A termination signal that comes while the window is still being loaded waits for the event
+// loop, so that the loading runs to its end first.
+void CloseOnSignal() {
+  if (State().loop_started) {
+    CloseEveryWindow();
+  } else {
+    g_close_requested = true;
+  }
+}
+
 void PrepareShell() {
-  const Text executable = platform::ExecutablePath();
-  FixRunDirectory(executable.view());
+  FixRunDirectoryFromNative(platform::NativeExecutablePath());
   platform::SetCurrentDirectory(GetRunDirectory());
   SetAllocationFailureReporter(&ReportAllocationFailure);
 }
@@ -54,6 +81,8 @@ void PrepareProgram(const ProgramParts& parts) {
 
 int StartProgram(const ProgramParts& parts) {
   PrepareProgram(parts);
+  g_close_requested = false;
+  platform::OnTerminationSignal(&CloseOnSignal);
   if (!LoadWindow(kMainWindow)) ReportRuntimeError(Text(kLoadFailed), 0);
   RunEventLoop();
   return 0;
@@ -63,6 +92,7 @@ void RunEventLoop() {
   ProgramState& state = State();
   state.loop_started = true;
   if (state.loaded.empty()) return;
+  if (std::exchange(g_close_requested, false)) QTimer::singleShot(0, &CloseEveryWindow);
   QApplication::exec();
 }
 

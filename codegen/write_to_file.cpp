@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/narrow_codec.h"
+#include "run_directory.h"
 
 namespace vorlanta {
 namespace {
@@ -120,7 +120,7 @@ bool WriteAll(int descriptor, std::string_view bytes) {
 
 bool WriteToFile(const Text& file_name, std::initializer_list<const ByteSet*> byte_sets) {
   if (file_name.empty()) return false;
-  const std::string path = narrow::ToUtf8(file_name.view());
+  const std::string path = ToNativePath(file_name.view());
   OpenedFile opened = OpenForWriting(path);
   FileHandle& file = opened.handle;
   if (!file.valid()) return false;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "program.h"
 #include "program_state.h"
 
 namespace vorlanta {
@@ -26,6 +27,7 @@ bool RaiseEvent(WindowId window, ControlId control, int event,
     const auto routine = state.parts.routines.find(binding.routine);
     if (routine == state.parts.routines.end() || routine->second == nullptr) return false;
     routine->second();
+    ScheduleMemoryReturn();
     return true;
   }
   return false;

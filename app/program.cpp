@@ -50,6 +50,9 @@ void CloseOnSignal() {
   }
 }
 
+// Long enough for a pause in typing, short enough that the memory is back before anyone looks.
+constexpr int kIdleBeforeMemoryReturnMs = 500;
+
 void PrepareShell() {
   FixRunDirectoryFromNative(platform::NativeExecutablePath());
   platform::SetCurrentDirectory(GetRunDirectory());
@@ -86,6 +89,18 @@ int StartProgram(const ProgramParts& parts) {
   if (!LoadWindow(kMainWindow)) ReportRuntimeError(Text(kLoadFailed), 0);
   RunEventLoop();
   return 0;
+}
+
+void ScheduleMemoryReturn() {
+  if (QCoreApplication::instance() == nullptr) return;
+  static QTimer* const timer = [] {
+    auto* made = new QTimer(QCoreApplication::instance());
+    made->setSingleShot(true);
+    made->setInterval(kIdleBeforeMemoryReturnMs);
+    QObject::connect(made, &QTimer::timeout, made, &ReturnFreeMemory);
+    return made;
+  }();
+  timer->start();
 }
 
 void RunEventLoop() {

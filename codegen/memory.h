@@ -24,6 +24,11 @@ Block AllocateBlock(std::size_t bytes);
 using AllocationFailureReporter = void (*)(std::string_view message);
 void SetAllocationFailureReporter(AllocationFailureReporter reporter);
 
+// Gives the memory that the heap holds free back to the system. While the program works on a
+// text, the heap keeps what a large text released, for the next keystroke (see memory.cpp);
+// the caller calls this once the work is done, when the program waits for the user again.
+void ReturnFreeMemory();
+
 // Test seam: the next request fails as though the system had no memory left.
 void FailNextAllocationForTesting();
 

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -157,8 +156,8 @@ class CodeTables {
     } else if (length == 4 && IsFourByteStart(code, code + 4) &&
                LinearNumber(code) < kBmpFourByteCount) {
       four_byte_unit_[LinearNumber(code)] = unit;
-      code_[unit] = static_cast<std::uint32_t>(code[0]) << 24 | code[1] << 16 | code[2] << 8 |
-                    code[3];
+      code_[unit] = std::uint32_t{code[0]} << 24 | std::uint32_t{code[1]} << 16 |
+                    std::uint32_t{code[2]} << 8 | std::uint32_t{code[3]};
     }
   }
 
@@ -424,6 +423,7 @@ std::string ToUtf8(std::string_view narrow) {
       }
     }
     const unsigned char* piece_end = SlowNarrowPieceEnd(at, end);
+    if (piece_end == at) piece_end = NarrowCharacterEnd(at, end);
     const unsigned char* stopped = ConvertNarrowPiece(sink, at, piece_end);
     if (stopped < piece_end) {
       sink.Append(kUtf8Replacement);

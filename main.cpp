@@ -4,10 +4,12 @@
 
 #include "app/program.h"
 #include "app/standard_parts.h"
+#include "platform/termination_signals.h"
 #include "preview/preview_parts.h"
 #include "version.h"
 
 int main(int argc, char* argv[]) {
+  vorlanta::platform::CatchTerminationSignals();
   vorlanta::PrepareEmbedding();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(vorlanta::version::kProductName));

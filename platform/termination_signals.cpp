@@ -51,19 +51,24 @@ bool OpenPipe() {
 
 }  // namespace
 
-void OnTerminationSignal(std::function<void()> on_signal) {
-  g_on_signal = std::move(on_signal);
+void CatchTerminationSignals() {
   if (g_pipe[0] >= 0 || !OpenPipe()) return;
-  auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read,
-                                       QCoreApplication::instance());
-  QObject::connect(notifier, &QSocketNotifier::activated, notifier, &Handle);
-
   struct sigaction action {};
   action.sa_handler = &PassOn;
   sigemptyset(&action.sa_mask);
   for (const int signal_number : kSignals) sigaddset(&action.sa_mask, signal_number);
   action.sa_flags = SA_RESTART;
   for (const int signal_number : kSignals) ::sigaction(signal_number, &action, nullptr);
+}
+
+void OnTerminationSignal(std::function<void()> on_signal) {
+  CatchTerminationSignals();
+  const bool first = !g_on_signal;
+  g_on_signal = std::move(on_signal);
+  if (!first || g_pipe[0] < 0) return;
+  auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read,
+                                       QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, &Handle);
 }
 
 }  // namespace vorlanta::platform

@@ -43,9 +43,11 @@ fuzz: deps-test
 
 bench: deps-test
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j $(JOBS) --target markup_bench preview_bench
+	cmake --build $(BUILD) -j $(JOBS) --target markup_bench preview_bench narrow_codec_bench memory_bench
 	$(BUILD)/bench/markup_bench
+	$(BUILD)/bench/narrow_codec_bench
 	xvfb-run -a -s "-screen 0 1024x768x24" $(BUILD)/bench/preview_bench
+	xvfb-run -a -s "-screen 0 1024x768x24" $(BUILD)/bench/memory_bench
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

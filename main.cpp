@@ -4,10 +4,12 @@
 
 #include "app/program.h"
 #include "app/standard_parts.h"
+#include "platform/termination_signals.h"
 #include "preview/preview_parts.h"
 #include "version.h"
 
 int main(int /*argc*/, char* argv[]) {
+  vorlanta::platform::CatchTerminationSignals();
   vorlanta::PrepareEmbedding();
   // The program takes nothing from its command line: the toolkit sees the program's name alone,
   // so that none of its own options (a window title, a mirrored layout, a platform) applies.

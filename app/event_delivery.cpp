@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "program.h"
 #include "program_state.h"
 
 namespace vorlanta {
@@ -26,6 +27,7 @@ bool RaiseEvent(WindowId window, ControlId control, int event,
     const Routine routine = state.FindRoutine(binding.routine);
     if (routine == nullptr) return false;
     routine();
+    ScheduleMemoryReturn();
     return true;
   }
   return false;

@@ -2,14 +2,19 @@
 
 #include <unistd.h>
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "allocation_failure.h"
 #include "codegen/memory.h"
 #include "codegen/run_directory.h"
+#include "main_window.h"
 #include "main_window_data.h"
 #include "platform/process_info.h"
+#include "platform/termination_signals.h"
 #include "program_state.h"
 #include "window_loader.h"
 
@@ -23,9 +28,32 @@ constexpr std::string_view kLoadFailed =
   ReportRuntimeError(Text(message), 0);
 }
 
+bool g_close_requested = false;  // asked to end before the event loop ran
+
+// Every loaded window closed as its close box closes it: the last one gone ends the event loop,
+// and the shut-down follows with the status 0.
+void CloseEveryWindow() {
+  for (const WindowId id : State().LoadedIds()) {
+    const LoadedWindow* window = State().FindLoaded(id);
+    if (window != nullptr && window->widget) window->widget->close();
+  }
+}
+
+// A termination signal that comes while the window is still being loaded waits for the event
+// loop, so that the loading runs to its end first.
+void CloseOnSignal() {
+  if (State().LoopStarted()) {
+    CloseEveryWindow();
+  } else {
+    g_close_requested = true;
+  }
+}
+
+// Long enough for a pause in typing, short enough that the memory is back before anyone looks.
+constexpr int kIdleBeforeMemoryReturnMs = 500;
+
 void PrepareShell() {
-  const Text executable = platform::ExecutablePath();
-  FixRunDirectory(executable.view());
+  FixRunDirectoryFromNative(platform::NativeExecutablePath());
   platform::SetCurrentDirectory(GetRunDirectory());
   SetAllocationFailureReporter(&ShowAllocationFailure);
   InstallAllocationFailureHandling();
@@ -53,15 +81,30 @@ void PrepareProgram(const ProgramParts& parts) {
 
 int StartProgram(const ProgramParts& parts) {
   PrepareProgram(parts);
+  g_close_requested = false;
+  platform::OnTerminationSignal(&CloseOnSignal);
   if (!LoadWindow(kMainWindow)) ReportRuntimeError(Text(kLoadFailed), 0);
   RunEventLoop();
   return 0;
+}
+
+void ScheduleMemoryReturn() {
+  if (QCoreApplication::instance() == nullptr) return;
+  static QTimer* const timer = [] {
+    auto* made = new QTimer(QCoreApplication::instance());
+    made->setSingleShot(true);
+    made->setInterval(kIdleBeforeMemoryReturnMs);
+    QObject::connect(made, &QTimer::timeout, made, &ReturnFreeMemory);
+    return made;
+  }();
+  timer->start();
 }
 
 void RunEventLoop() {
   ProgramState& state = State();
   state.MarkLoopStarted();
   if (!state.AnyWindowLoaded()) return;
+  if (std::exchange(g_close_requested, false)) QTimer::singleShot(0, &CloseEveryWindow);
   QApplication::exec();
 }
 

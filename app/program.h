@@ -20,6 +20,11 @@ int StartProgram(const ProgramParts& parts);
 // the globals, the end routine. Loading and the loop follow.
 void PrepareProgram(const ProgramParts& parts);
 
+// After a routine has run: once the user has left the program idle for a moment, the memory that
+// the work released goes back to the system (a large text leaves hundreds of megabytes free in
+// the heap, the toolkit's included). Each call puts the moment off, so typing runs untouched.
+void ScheduleMemoryReturn();
+
 // Dispatches messages until the last window has closed.
 void RunEventLoop();
 

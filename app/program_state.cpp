@@ -40,6 +40,12 @@ LoadedWindow* ProgramState::FindLoaded(WindowId id) const {
   return found == loaded_.end() ? nullptr : found->second.get();
 }
 
+std::vector<WindowId> ProgramState::LoadedIds() const {
+  std::vector<WindowId> ids;
+  for (const auto& [id, window] : loaded_) ids.push_back(id);
+  return ids;
+}
+
 void ProgramState::AddLoaded(WindowId id, std::unique_ptr<LoadedWindow> window) {
   loaded_[id] = std::move(window);
 }

@@ -52,6 +52,7 @@ class ProgramState {
   void AddLoaded(WindowId id, std::unique_ptr<LoadedWindow> window);
   // Takes the window out of the loaded ones; empty when it was not loaded.
   std::unique_ptr<LoadedWindow> TakeLoaded(WindowId id);
+  [[nodiscard]] std::vector<WindowId> LoadedIds() const;
   // The id of one of the loaded windows; the main window's when it is the only one.
   [[nodiscard]] WindowId AnyLoadedId() const { return loaded_.begin()->first; }
 

@@ -50,7 +50,10 @@ bool g_reporting = false;
 // Every keystroke builds texts as large as the input several times over. Left to its defaults,
 // the allocator hands such blocks back to the system on release and takes fresh pages for the
 // next keystroke, whose first touch costs more than building the text. Large blocks stay on the
-// heap instead, and its top is kept.
+// heap instead, and its top is kept while the program works: with the top trimmed from 32 MB or
+// 64 MB on, the 16 MB build took twice as long (about 75 ms against 35 ms for prose, 230 ms
+// against 120 ms for text full of spaces), and the allocator's own defaults did the same. What
+// the heap holds is given back once the work is done instead: see ReturnFreeMemory.
 void KeepLargeBlocksOnTheHeap() {
 #if defined(__GLIBC__)
   static const bool tuned = [] {
@@ -82,6 +85,14 @@ Block AllocateBlock(std::size_t bytes) {
 void ReportAllocationFailure(std::size_t bytes) { ReportFailure(bytes); }
 
 void SetAllocationFailureReporter(AllocationFailureReporter reporter) { g_reporter = reporter; }
+
+// Every free page of every arena goes back to the system, not only the heap's top: a large text
+// leaves its blocks scattered through the heap, among smaller ones still in use.
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 void FailNextAllocationForTesting() { g_fail_next = true; }
 

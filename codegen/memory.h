@@ -28,6 +28,11 @@ void SetAllocationFailureReporter(AllocationFailureReporter reporter);
 // allocations of the program.
 [[noreturn]] void ReportAllocationFailure(std::size_t bytes);
 
+// Gives the memory that the heap holds free back to the system. While the program works on a
+// text, the heap keeps what a large text released, for the next keystroke (see memory.cpp);
+// the caller calls this once the work is done, when the program waits for the user again.
+void ReturnFreeMemory();
+
 // Test seam: the next request fails as though the system had no memory left.
 void FailNextAllocationForTesting();
 

@@ -1,6 +1,7 @@
 #pragma once
 // The run directory: the directory of the program's own executable, fixed once at start-up.
 
+#include <string>
 #include <string_view>
 
 #include "text.h"
@@ -17,7 +18,19 @@ Text CutRunDirectory(std::string_view executable_path, char separator = kPathSep
 // Fixes the run directory from the executable's full path (narrow text).
 void FixRunDirectory(std::string_view executable_path);
 
+// Fixes the run directory from the executable's full path as the file system gave it: bytes that
+// are UTF-8 as a rule, though a folder's name may be any bytes at all. The narrow run directory is
+// their conversion, in which a byte that is no UTF-8 has become '?'; the bytes themselves are
+// kept, for ToNativePath.
+void FixRunDirectoryFromNative(std::string_view native_executable_path);
+
 // A new copy of the run directory; empty before start-up fixed it or when it is empty.
 Text GetRunDirectory();
+
+// The file system's name for a narrow path. A path inside the run directory (the run directory
+// itself, or it followed by a separator) begins with the run directory's own bytes, as the file
+// system gave them; the rest is converted to UTF-8. So a folder whose name no character shows is
+// still the folder that holds the executable.
+std::string ToNativePath(std::string_view narrow_path);
 
 }  // namespace vorlanta

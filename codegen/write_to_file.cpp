@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/narrow_codec.h"
+#include "run_directory.h"
 
 namespace vorlanta {
 namespace {
@@ -59,12 +59,23 @@ struct OpenedFile {
   bool created = false;  // made by this call: its mode is the creator's choice, not a refusal
 };
 
+// What stands at the name, the name itself and not what a link there points to. Anything but a
+// regular file is refused before it is opened: opening a device or a named pipe can have effects
+// of its own (a pipe's reader sees its writer come and go), and writing to a pipe whose reader
+// never reads would wait for ever.
+bool NameHoldsSomethingElse(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 // Opens an existing file, or creates a new one, without emptying it: an existing file must first
-// pass the read-only and lock checks, so that a refused file keeps its content. The file is
-// opened without blocking, so that a named pipe with no reader is refused rather than waited on,
-// and then switched back to blocking writes.
+// pass the kind, read-only and lock checks, so that a refused file keeps its content. Links are
+// not followed, neither to open nor to create. The file is opened without blocking, so that a
+// named pipe put in place since the check above is not waited on, and then switched back to
+// blocking writes.
 OpenedFile OpenForWriting(const std::string& path) {
-  constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+  if (NameHoldsSomethingElse(path)) return {FileHandle(-1)};
   OpenedFile file{FileHandle(::open(path.c_str(), kFlags))};
   if (!file.handle.valid() && errno == ENOENT && FolderIsWritable(path)) {
     file = {FileHandle(::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666)), true};
@@ -76,6 +87,12 @@ OpenedFile OpenForWriting(const std::string& path) {
     }
   }
   return file;
+}
+
+// The opened file itself decides, whatever the name showed a moment before: only a plain
+// regular file with this one name. A second hard link would carry the page into another file.
+bool IsPlainRegularFile(const struct stat& info) {
+  return S_ISREG(info.st_mode) && info.st_nlink == 1;
 }
 
 bool IsReadOnly(const struct stat& info) { return (info.st_mode & kAnyWriteBit) == 0; }
@@ -103,15 +120,16 @@ bool WriteAll(int descriptor, std::string_view bytes) {
 
 bool WriteToFile(const Text& file_name, std::initializer_list<const ByteSet*> byte_sets) {
   if (file_name.empty()) return false;
-  const std::string path = narrow::ToUtf8(file_name.view());
+  const std::string path = ToNativePath(file_name.view());
   OpenedFile opened = OpenForWriting(path);
   FileHandle& file = opened.handle;
   if (!file.valid()) return false;
 
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || (!opened.created && IsReadOnly(info))) return false;
+  if (::fstat(file.get(), &info) != 0 || !IsPlainRegularFile(info)) return false;
+  if (!opened.created && IsReadOnly(info)) return false;
   if (!LockExclusively(file.get())) return false;
-  if (S_ISREG(info.st_mode) && ::ftruncate(file.get(), 0) != 0) return false;
+  if (::ftruncate(file.get(), 0) != 0) return false;
 
   for (const ByteSet* bytes : byte_sets) {
     if (bytes == nullptr || bytes->size() == 0) continue;

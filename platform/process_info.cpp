@@ -5,20 +5,23 @@
 #include <filesystem>
 #include <system_error>
 
+#include "codegen/run_directory.h"
 #include "platform/narrow_codec.h"
 
 namespace vorlanta::platform {
 
-Text ExecutablePath() {
+std::string NativeExecutablePath() {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return {};
-  return Text(narrow::FromUtf8(path.native()));
+  return path.native();
 }
+
+Text ExecutablePath() { return Text(narrow::FromUtf8(NativeExecutablePath())); }
 
 bool SetCurrentDirectory(const Text& path) {
   // An executable in the root folder has the empty run directory.
-  const std::string native = path.empty() ? std::string("/") : narrow::ToUtf8(path.view());
+  const std::string native = path.empty() ? std::string("/") : ToNativePath(path.view());
   return ::chdir(native.c_str()) == 0;
 }
 

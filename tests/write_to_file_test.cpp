@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -144,17 +149,138 @@ TEST_F(WriteToFileTest, AFolderIsNoFile) {
   EXPECT_FALSE(WriteToFile(NameOf("sub"), ToBytes(Text("x"))));
 }
 
-TEST(WriteToFile, FailingWritesGiveFalse) {
-  // Every write to this device fails with "no space left".
-  EXPECT_FALSE(WriteToFile(Text("/dev/full"), ToBytes(Text("abc"))));
-  // With nothing to write, nothing can fail.
-  EXPECT_TRUE(WriteToFile(Text("/dev/full"), ByteSet::Empty()));
+// What stands at the page's name when it is no plain file. Each is refused with false, nothing is
+// written, and it is left as it was.
+class WriteToFileRefusesTest : public WriteToFileTest {
+ protected:
+  [[nodiscard]] bool Write(const std::string& utf8_leaf) const {
+    return WriteToFile(NameOf(utf8_leaf), ToBytes(Text("<b>\xCA\xC7</b>")));
+  }
+};
+
+TEST_F(WriteToFileRefusesTest, ASymbolicLinkToAnotherFileWhoseContentIsKept) {
+  Put("victim.txt", "the user's own file");
+  fs::create_symlink(folder_ / "victim.txt", folder_ / "演示.htm");
+  EXPECT_FALSE(Write("演示.htm"));
+  EXPECT_EQ(Read("victim.txt"), "the user's own file");
+  EXPECT_TRUE(fs::is_symlink(folder_ / "演示.htm"));
+  // Also when the link's target is read-only to others and writable by us, and named relatively.
+  fs::remove(folder_ / "演示.htm");
+  fs::create_symlink("victim.txt", folder_ / "演示.htm");
+  EXPECT_FALSE(Write("演示.htm"));
+  EXPECT_EQ(Read("victim.txt"), "the user's own file");
 }
 
-TEST(WriteToFile, FailureMidwayStopsAndReportsFalse) {
+TEST_F(WriteToFileRefusesTest, ADanglingSymbolicLinkCreatesNothingAtItsTarget) {
+  fs::create_symlink(folder_ / "made-by-the-link", folder_ / "演示.htm");
+  EXPECT_FALSE(Write("演示.htm"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(folder_ / "made-by-the-link")));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder_ / "演示.htm")));
+}
+
+TEST_F(WriteToFileRefusesTest, ASymbolicLinkToAFolderOrADevice) {
+  fs::create_directory(folder_ / "sub");
+  fs::create_symlink(folder_ / "sub", folder_ / "to-folder");
+  fs::create_symlink("/dev/null", folder_ / "to-device");
+  EXPECT_FALSE(Write("to-folder"));
+  EXPECT_FALSE(Write("to-device"));
+  EXPECT_TRUE(fs::is_empty(folder_ / "sub"));
+}
+
+TEST_F(WriteToFileRefusesTest, ASecondHardLinkToAnotherFile) {
+  Put("victim.txt", "the user's own file");
+  fs::create_hard_link(folder_ / "victim.txt", folder_ / "演示.htm");
+  EXPECT_FALSE(Write("演示.htm"));
+  EXPECT_EQ(Read("victim.txt"), "the user's own file");
+}
+
+// A reader in another process that never reads: a write would wait for it for ever. The call must
+// come back (the test would hang otherwise) with nothing sent down the pipe.
+TEST_F(WriteToFileRefusesTest, ANamedPipeWhoseReaderNeverReads) {
+  const fs::path pipe = folder_ / "演示.htm";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t reader = ::fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    const int fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    (void)!::write(ready[1], fd >= 0 ? "r" : "x", 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char state = 0;
+  ASSERT_EQ(::read(ready[0], &state, 1), 1);
+  ASSERT_EQ(state, 'r');
+
+  const ByteSet page = ToBytes(Text(std::string(1 << 20, 'x')));  // far more than a pipe holds
+  EXPECT_FALSE(WriteToFile(NameOf("演示.htm"), page));
+
+  // Whatever had been written would still sit in the pipe: a second reader drains it.
+  const int drain = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(drain, 0);
+  char byte = 0;
+  EXPECT_LE(::read(drain, &byte, 1), 0);
+  ::close(drain);
+  ::kill(reader, SIGKILL);
+  ::waitpid(reader, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+}
+
+TEST_F(WriteToFileRefusesTest, ASocket) {
+  const fs::path name = folder_ / "演示.htm";
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(name.native().size(), sizeof address.sun_path);
+  std::copy(name.native().begin(), name.native().end(), address.sun_path);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_FALSE(Write("演示.htm"));
+  EXPECT_TRUE(fs::is_socket(name));
+  ::close(listener);
+}
+
+TEST(WriteToFile, ADeviceIsNoFile) {
+  for (const char* device : {"/dev/null", "/dev/full", "/dev/zero"}) {
+    EXPECT_FALSE(WriteToFile(Text(device), ToBytes(Text("abc")))) << device;
+    EXPECT_FALSE(WriteToFile(Text(device), ByteSet::Empty())) << device;
+  }
+}
+
+// A regular file whose writes fail: the process may write no more than `limit` bytes into any
+// file. Run in a child so the limit ends with it; its exit status carries the results.
+int WriteUnderFileSizeLimit(const std::string& path, rlim_t limit,
+                            std::initializer_list<const ByteSet*> byte_sets) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of ending the process
+    const rlimit size_limit{limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &size_limit) != 0) ::_exit(2);
+    ::_exit(WriteToFile(Text(narrow::FromUtf8(path)), byte_sets) ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(WriteToFileTest, FailingWritesGiveFalse) {
+  const ByteSet abc = ToBytes(Text("abc"));
+  EXPECT_EQ(WriteUnderFileSizeLimit((folder_ / "f").string(), 0, {&abc}), 0);
+  // With nothing to write, nothing can fail.
+  EXPECT_EQ(WriteUnderFileSizeLimit((folder_ / "g").string(), 0, {&ByteSet::Empty()}), 1);
+  EXPECT_EQ(fs::file_size(folder_ / "g"), 0U);
+}
+
+TEST_F(WriteToFileTest, FailureMidwayStopsAndReportsFalseKeepingWhatWasWritten) {
   const ByteSet first = ToBytes(Text("first"));
   const ByteSet second = ToBytes(Text("second"));
-  EXPECT_FALSE(WriteToFile(Text("/dev/full"), {&ByteSet::Empty(), &first, &second}));
+  const ByteSet third = ToBytes(Text("third"));
+  EXPECT_EQ(WriteUnderFileSizeLimit((folder_ / "f").string(), 8,
+                                    {&ByteSet::Empty(), &first, &second, &third}),
+            0);
+  EXPECT_EQ(Read("f"), "firstsec");
 }
 
 }  // namespace

@@ -267,8 +267,22 @@ TEST_F(KeyboardTest, CheckBoxTogglesByItselfAndRunsNothing) {
 
 // Ending the event loop ends the web engine for the rest of the process, so each of these runs
 // the whole program in a child process, the way main() does, and looks at its exit status.
+// Runs `step` once the event loop runs and the main window is shown and active, looking again
+// every 50 ms: on a loaded machine the start takes a while, and a timer can fire while the window
+// is still being loaded. After some 30 seconds the step runs whatever the state.
+void WhenTheWindowIsActive(void (*step)(), int attempts_left = 600) {
+  const LoadedWindow* window = State().FindLoaded(kMainWindow);
+  const bool ready = State().LoopStarted() && window != nullptr && window->widget &&
+                     window->widget->isActiveWindow();
+  if (ready || attempts_left == 0) {
+    step();
+    return;
+  }
+  QTimer::singleShot(50, [step, attempts_left] { WhenTheWindowIsActive(step, attempts_left - 1); });
+}
+
 void RunProgramAndExit(void (*close_the_window)()) {
-  QTimer::singleShot(200, close_the_window);
+  QTimer::singleShot(0, [close_the_window] { WhenTheWindowIsActive(close_the_window); });
   const int status = StartProgram(CountingParts());
   ShutDown();
   std::fflush(nullptr);

@@ -1,0 +1,101 @@
+// What the program holds after a large text has come and gone: the whole window with its preview,
+// a paste of 1 MB and then 16 MB into the input box, each cleared again. Prints the process's
+// resident memory at each step, and how long giving the free memory back took. Runs under an X
+// server (make bench starts one) or the offscreen platform.
+
+#include <unistd.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/program.h"
+#include "app/program_state.h"
+#include "app/property_access.h"
+#include "app/standard_parts.h"
+#include "app/window_loader.h"
+#include "codegen/memory.h"
+#include "codegen/run_directory.h"
+#include "inputs.h"
+#include "platform/narrow_codec.h"
+#include "preview/html_view.h"
+#include "preview/preview_parts.h"
+
+namespace vorlanta::bench {
+namespace {
+
+double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+QWebEnginePage* Page() {
+  return dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1))
+      ->view()
+      ->page();
+}
+
+// Writes the input box (the rebuild and the preview follow) and waits for the page to load.
+void WriteInputAndSettle(const Text& text) {
+  QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
+  WriteText(ids::编辑框1, text);
+  finished.wait(600000);
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Lets the event loop run, the program's own return of free memory included.
+void Idle(int milliseconds) {
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < milliseconds) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+}
+
+void Measure(std::size_t bytes) {
+  const double before = ResidentMegabytes();
+  WriteInputAndSettle(Text(MakeInput(InputKind::CjkProse, bytes)));
+  const double with_text = ResidentMegabytes();
+  // What one return costs while the text is there, as after every pause in typing.
+  QElapsedTimer timer;
+  timer.start();
+  ReturnFreeMemory();
+  const double took = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  WriteInputAndSettle(Text());
+  const double cleared = ResidentMegabytes();
+  Idle(1500);
+  const double after_pause = ResidentMegabytes();
+  std::printf("%5zu MB paste: %6.1f MB before, %6.1f with it, %6.1f just cleared, %6.1f after a "
+              "pause (a return took %.1f ms)\n",
+              bytes >> 20, before, with_text, cleared, after_pause, took);
+}
+
+}  // namespace
+}  // namespace vorlanta::bench
+
+int main(int argc, char** argv) {
+  vorlanta::PrepareEmbedding();
+  QApplication application(argc, argv);
+  vorlanta::ProgramParts parts = vorlanta::StandardParts();
+  vorlanta::AddPreviewParts(parts);
+  vorlanta::PrepareProgram(parts);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vorlanta-bench";
+  std::filesystem::create_directories(folder);
+  vorlanta::FixRunDirectory(vorlanta::narrow::FromUtf8((folder / "vorlanta").string()));
+  if (!vorlanta::LoadWindow(vorlanta::kMainWindow)) return 1;
+  vorlanta::bench::WriteInputAndSettle(vorlanta::Text("x"));
+  vorlanta::bench::Idle(1500);
+  std::printf("Resident memory of the program around a large paste:\n");
+  vorlanta::bench::Measure(1 << 20);
+  vorlanta::bench::Measure(16 << 20);
+  vorlanta::DestroyWindow(vorlanta::kMainWindow);
+  return 0;
+}

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -23,9 +24,31 @@ constexpr std::string_view kMessageTail = " \xD7\xD6\xBD\xDA\xC4\xDA\xB4\xE6\xCA
   _exit(255);
 }
 
-AllocationFailureReporter g_reporter = nullptr;
-bool g_fail_next = false;
-bool g_reporting = false;
+// How failed requests are reported, and the test switch that makes the next one fail.
+class FailureHandling {
+ public:
+  void SetReporter(AllocationFailureReporter reporter) noexcept { reporter_ = reporter; }
+  void FailNext() noexcept { fail_next_ = true; }
+  // True once for the request after FailNext.
+  bool TakeFailNext() noexcept { return std::exchange(fail_next_, false); }
+
+  // The reporter, the first time only: a second failure while the first is being reported (the
+  // error box itself needs memory) gets none.
+  [[nodiscard]] AllocationFailureReporter TakeReporterOnce() noexcept {
+    if (std::exchange(reporting_, true)) return nullptr;
+    return reporter_;
+  }
+
+ private:
+  AllocationFailureReporter reporter_ = nullptr;
+  bool fail_next_ = false;
+  bool reporting_ = false;
+};
+
+FailureHandling& Failures() {
+  static FailureHandling failures;
+  return failures;
+}
 
 // The message is built on the stack: the heap is what just failed.
 [[noreturn]] void ReportFailure(std::size_t bytes) {
@@ -39,12 +62,8 @@ bool g_reporting = false;
   length += kMessageTail.size();
   const std::string_view text(message, length);
 
-  // A second failure while the first is being reported (the error box itself needs memory)
-  // ends the process at once.
-  if (g_reporter == nullptr || g_reporting) ReportToStandardError(text);
-  g_reporting = true;
-  g_reporter(text);
-  ReportToStandardError(text);  // a reporter that returns is treated as the default one
+  if (const AllocationFailureReporter reporter = Failures().TakeReporterOnce()) reporter(text);
+  ReportToStandardError(text);  // without a reporter, or one that returned
 }
 
 // Every keystroke builds texts as large as the input several times over. Left to its defaults,
@@ -73,18 +92,16 @@ Block AllocateBlock(std::size_t bytes) {
   KeepLargeBlocksOnTheHeap();
   const std::size_t request = bytes == 0 ? 1 : bytes;
   void* memory = nullptr;
-  if (g_fail_next) {
-    g_fail_next = false;
-  } else {
-    memory = std::malloc(request);
-  }
+  if (!Failures().TakeFailNext()) memory = std::malloc(request);
   if (memory == nullptr) ReportFailure(bytes);
   return Block(static_cast<char*>(memory));
 }
 
 void ReportAllocationFailure(std::size_t bytes) { ReportFailure(bytes); }
 
-void SetAllocationFailureReporter(AllocationFailureReporter reporter) { g_reporter = reporter; }
+void SetAllocationFailureReporter(AllocationFailureReporter reporter) {
+  Failures().SetReporter(reporter);
+}
 
 // Every free page of every arena goes back to the system, not only the heap's top: a large text
 // leaves its blocks scattered through the heap, among smaller ones still in use.
@@ -94,6 +111,6 @@ void ReturnFreeMemory() {
 #endif
 }
 
-void FailNextAllocationForTesting() { g_fail_next = true; }
+void FailNextAllocationForTesting() { Failures().FailNext(); }
 
 }  // namespace vorlanta

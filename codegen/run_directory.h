@@ -15,6 +15,22 @@ inline constexpr char kPathSeparator = '/';
 // byte of a two-byte character does not count. Empty when the path holds no separator.
 Text CutRunDirectory(std::string_view executable_path, char separator = kPathSeparator);
 
+// The directory of the executable in its two forms: narrow text, and the file system's own bytes.
+class RunDirectory {
+ public:
+  void FixFromNarrow(std::string_view executable_path);
+  void FixFromNative(std::string_view native_executable_path);
+  [[nodiscard]] const Text& narrow() const noexcept { return narrow_; }
+  [[nodiscard]] std::string ToNative(std::string_view narrow_path) const;
+
+ private:
+  Text narrow_;
+  std::string native_;  // the same folder as the file system names it
+};
+
+// The program's run directory: fixed once during start-up, only read afterwards.
+RunDirectory& TheRunDirectory();
+
 // Fixes the run directory from the executable's full path (narrow text).
 void FixRunDirectory(std::string_view executable_path);
 

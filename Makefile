@@ -46,8 +46,9 @@ fuzz: deps-test
 
 bench: deps-test
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j $(JOBS) --target markup_bench preview_bench
+	cmake --build $(BUILD) -j $(JOBS) --target markup_bench preview_bench vorlanta-markup
 	$(BUILD)/bench/markup_bench
+	python3 bench/markup_tool_bench.py $(BUILD)/cli/vorlanta-markup
 	xvfb-run -a -s "-screen 0 1024x768x24" $(BUILD)/bench/preview_bench
 
 # The program in its own writable folder <prefix>/lib/vorlanta, linked from <prefix>/bin, with

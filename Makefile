@@ -1,13 +1,16 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds and runs every test
+# make install / make uninstall   into ~/.local, or PREFIX=...
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 300
+PREFIX     ?= $(HOME)/.local
 
-.PHONY: run test build deps-run deps-test configure sanitize-test fuzz-test fuzz bench format
+.PHONY: run test build deps-run deps-test configure sanitize-test fuzz-test fuzz bench format \
+        install uninstall
 
 run: deps-run
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
@@ -43,11 +46,23 @@ fuzz: deps-test
 
 bench: deps-test
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j $(JOBS) --target markup_bench preview_bench narrow_codec_bench memory_bench
+	cmake --build $(BUILD) -j $(JOBS) --target markup_bench preview_bench narrow_codec_bench memory_bench vorlanta-markup
 	$(BUILD)/bench/markup_bench
 	$(BUILD)/bench/narrow_codec_bench
+	python3 bench/markup_tool_bench.py $(BUILD)/cli/vorlanta-markup
 	xvfb-run -a -s "-screen 0 1024x768x24" $(BUILD)/bench/preview_bench
 	xvfb-run -a -s "-screen 0 1024x768x24" $(BUILD)/bench/memory_bench
+
+# The program in its own writable folder <prefix>/lib/vorlanta, linked from <prefix>/bin, with
+# its desktop entry and icons; and vorlanta-markup in <prefix>/bin.
+install: deps-run
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target vorlanta vorlanta-markup
+	cmake --install $(BUILD) --prefix "$$(realpath -m -- "$(PREFIX)")"
+
+# Removes exactly what the install listed in its manifest under the same prefix.
+uninstall:
+	scripts/uninstall.sh "$$(realpath -m -- "$(PREFIX)")"
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,5 +1,6 @@
 #include "main_window_data.h"
 
+#include "codegen/glow_templates.h"
 #include "routine_names.h"
 
 namespace vorlanta {
@@ -15,9 +16,6 @@ constexpr std::string_view kBlurb =
     "\xC4\xB3\xD6\xD6\xCE\xC4\xD7\xD6\xD1\xD5\xC9\xAB\xB4\xFA\xC2\xEB\xB6\xF8\xCE\xDE\xB4\xD3"
     "\xCF\xC2\xCA\xD6\xA1\xA3"  // 它可以使你避免为了要找某种文字颜色代码而无从下手。
     "\r\n\r\n";
-constexpr std::string_view kHeadTemplate = "<TABLE style=\"FILTER: glow(color=";
-constexpr std::string_view kMiddleTemplate = ", strength=1)\" width=287>";
-constexpr std::string_view kTailTemplate = "<TBODY></TBODY></TABLE>";
 constexpr std::string_view kSimSun = "\xCB\xCE\xCC\xE5";  // 宋体
 
 constexpr FontSpec kDefaultFont{};
@@ -83,7 +81,7 @@ WindowTemplate BuildMainWindowTemplate() {
           {ids::编辑框6, K::EditBox, "\xB1\xE0\xBC\xAD\xBF\xF2" "6", {16, 313, 328, 88}, true, true,
            MultiLine(kBlurb), {}},
           {ids::编辑框5, K::EditBox, "\xB1\xE0\xBC\xAD\xBF\xF2" "5", {240, 285, 32, 24}, true, true,
-           EditBoxProperties{.content = "1",
+           EditBoxProperties{.content = glow::kDefaultStrength,
                              .multi_line = false,
                              .scroll_bars = ScrollBars::None,
                              .alignment = Alignment::Centre,
@@ -94,14 +92,14 @@ WindowTemplate BuildMainWindowTemplate() {
            ButtonProperties{"\xD4\xA4\xC0\xC0\xD0\xA7\xB9\xFB"},  // 预览效果
            {{event::kClicked, routine::kShowPreview}}},
           {ids::编辑框3, K::EditBox, "\xB1\xE0\xBC\xAD\xBF\xF2" "3", {8, 512, 312, 32}, false, true,
-           MultiLine(kMiddleTemplate), {}},
+           MultiLine(glow::kMiddleTemplate), {}},
           {ids::颜色选择器1, K::ColourPicker, "\xD1\xD5\xC9\xAB\xD1\xA1\xD4\xF1\xC6\xF7" "1",
-           {272, 285, 72, 24}, true, true, ColourPickerProperties{0x0000FF00, false},
+           {272, 285, 72, 24}, true, true, ColourPickerProperties{glow::kDefaultColour, false},
            {{event::kColourChanged, routine::kRegenerateOnColour}}},
           {ids::编辑框4, K::EditBox, "\xB1\xE0\xBC\xAD\xBF\xF2" "4", {8, 552, 312, 40}, false, true,
-           MultiLine(kTailTemplate), {}},
+           MultiLine(glow::kTailTemplate), {}},
           {ids::编辑框2, K::EditBox, "\xB1\xE0\xBC\xAD\xBF\xF2" "2", {8, 464, 312, 40}, false, true,
-           MultiLine(kHeadTemplate), {}},
+           MultiLine(glow::kHeadTemplate), {}},
           {ids::编辑框1, K::EditBox, "\xB1\xE0\xBC\xAD\xBF\xF2" "1", {16, 184, 328, 96}, true, true,
            MultiLine("", ScrollBars::Vertical), {{event::kTextChanged, routine::kRegenerateCode}}},
           {ids::超文本浏览框1, K::HtmlView, "\xB3\xAC\xCE\xC4\xB1\xBE\xE4\xAF\xC0\xC0\xBF\xF2" "1",

@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "codegen/glow_markup.h"
+#include "codegen/glow_templates.h"
 #include "codegen/replace_subtext.h"
 #include "inputs.h"
 
 namespace vorlanta::bench {
 namespace {
 
-const Text kHead("<TABLE style=\"FILTER: glow(color=");
-const Text kMiddle(", strength=1)\" width=287>");
-const Text kTail("<TBODY></TBODY></TABLE>");
+const Text kHead(glow::kHeadTemplate);
+const Text kMiddle(glow::kMiddleTemplate);
+const Text kTail(glow::kTailTemplate);
 const Text kStrength("3");
 
 const std::size_t kSizes[] = {1 << 10, 64 << 10, 1 << 20, 16 << 20};

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "codegen/glow_templates.h"
+
 namespace vorlanta {
 namespace {
 
-const Text kHead("<TABLE style=\"FILTER: glow(color=");
-const Text kMiddle(", strength=1)\" width=287>");
-const Text kTail("<TBODY></TBODY></TABLE>");
+const Text kHead(glow::kHeadTemplate);
+const Text kMiddle(glow::kMiddleTemplate);
+const Text kTail(glow::kTailTemplate);
 
 std::string Build(const std::string& input, const std::string& strength, std::int32_t colour,
                   const Text& middle = kMiddle) {

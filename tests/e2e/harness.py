@@ -1,0 +1,443 @@
+"""The built program as a user meets it: started as its own process on its own X server with a
+window manager, driven by real input events, and read back the way other programs read it.
+
+A Session owns everything it starts (the X server, the window manager, the program) and ends it
+on leaving. Actions go through xdotool and xclip; readers are the page file on disk, the X
+server's idea of the window, the web engine's page through its remote debugging port, the
+clipboard through another process, and the program's exit status. Every wait polls a condition
+against a generous deadline, so a loaded machine is slower but not wrong."""
+
+import ctypes
+import os
+import shutil
+import signal
+import socket
+import struct
+import subprocess
+import tempfile
+import time
+
+import cdp
+
+SCREEN = (1024, 768)
+TITLE = "Vorlanta v1.01"
+OUTER_SIZE = (364, 476)
+PAGE_NAME = "演示.htm"
+BLURB = ("\r\n Vorlanta是一款新手站长必备的实用的工具\r\n"
+         " 它可以使你避免为了要找某种文字颜色代码而无从下手。\r\n\r\n")
+DEFAULT_TIMEOUT = 90  # seconds; a start of the web engine on a loaded 2-core machine is slow
+
+# The controls by role, with their places in the window's client area (left, top, width, height).
+CONTROLS = {
+    "preview": (16, 16, 328, 160),        # 超文本浏览框1
+    "input": (16, 184, 328, 96),          # 编辑框1
+    "preview_button": (16, 285, 80, 24),  # 按钮1 预览效果
+    "auto_preview": (104, 285, 72, 24),   # 选择框1 自动预览
+    "strength": (240, 285, 32, 24),       # 编辑框5
+    "colour_picker": (272, 285, 72, 24),  # 颜色选择器1
+    "code": (16, 313, 328, 88),           # 编辑框6
+    "clear": (40, 415, 88, 25),           # 按钮2 清空内容
+    "copy": (129, 415, 88, 25),           # 按钮3 复制代码
+    "home_page": (218, 415, 88, 25),      # 按钮4
+}
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_until(condition, what, timeout=DEFAULT_TIMEOUT, interval=0.05):
+    """Polls `condition` until it gives a true value, which it returns; fails after `timeout`
+    seconds saying `what` was awaited and what the condition last gave."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            last = condition()
+        except (OSError, subprocess.SubprocessError, ValueError) as error:
+            last = error
+        else:
+            if last:
+                return last
+        if time.monotonic() > deadline:
+            raise Timeout(f"waited {timeout} s for {what}; last seen: {last!r}")
+        time.sleep(interval)
+
+
+def wait_for_value(read, expected, what, timeout=DEFAULT_TIMEOUT):
+    """Polls `read()` until it gives `expected`; fails saying what it gave last."""
+    seen = []
+
+    def matches():
+        seen[:] = [read()]
+        return seen[0] == expected
+    try:
+        wait_until(matches, what, timeout)
+    except Timeout:
+        raise Timeout(f"waited {timeout} s for {what}: {expected!r}; last seen: "
+                      f"{seen[0] if seen else None!r}") from None
+
+
+_LIBC = ctypes.CDLL("libc.so.6", use_errno=True)
+_PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    """Runs in each child before it starts: it is killed when the test process ends, however
+    that ends, so no X server or program outlives a killed test."""
+    _LIBC.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def _answers(address):
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+        try:
+            probe.connect(address)
+        except OSError:
+            return False
+        return True
+
+
+def display_candidates(count=50):
+    """Display numbers where no X server answers, neither at the socket file nor at the
+    abstract socket of the same name. An X client tries the abstract socket first, and that
+    name space can be shared with servers whose lock files this file system does not show,
+    so a number that only looks free by its lock file may connect to someone else's server."""
+    start = 100 + os.getpid() % 800
+    for number in range(start, start + count):
+        path = f"/tmp/.X11-unix/X{number}"
+        if os.path.exists(f"/tmp/.X{number}-lock") or _answers("\0" + path) or _answers(path):
+            continue
+        yield number
+
+
+def display_is_ours(number):
+    """True when the abstract socket of the display answers: our server holds it."""
+    return _answers(f"\0/tmp/.X11-unix/X{number}")
+
+
+def normalised(text):
+    """Page text with every run of white space (the non-breaking one included) as one space."""
+    return " ".join(text.replace("\xa0", " ").split())
+
+
+class FileWrites:
+    """Counts the times a file in a folder is closed after writing (inotify), so a test can say
+    how often the program wrote its page."""
+
+    IN_CLOSE_WRITE = 0x00000008
+    IN_NONBLOCK = 0o4000
+
+    def __init__(self, folder, name):
+        self._fd = _LIBC.inotify_init1(self.IN_NONBLOCK)
+        if self._fd < 0:
+            raise OSError(ctypes.get_errno(), "inotify_init1")
+        if _LIBC.inotify_add_watch(self._fd, os.fsencode(folder), self.IN_CLOSE_WRITE) < 0:
+            raise OSError(ctypes.get_errno(), "inotify_add_watch")
+        self._name = os.fsencode(name)
+        self._count = 0
+
+    def count(self):
+        while True:
+            try:
+                data = os.read(self._fd, 65536)
+            except BlockingIOError:
+                return self._count
+            offset = 0
+            while offset < len(data):
+                _, mask, _, length = struct.unpack_from("iIII", data, offset)
+                name = data[offset + 16:offset + 16 + length].rstrip(b"\0")
+                if mask & self.IN_CLOSE_WRITE and name == self._name:
+                    self._count += 1
+                offset += 16 + length
+
+    def close(self):
+        os.close(self._fd)
+
+
+class Session:
+    """One run of the program on a fresh X server under openbox.
+
+    stand_ins: programs put first on the program's PATH, as {name: shell script text}, for the
+    commands the program starts (a URL opener, say), so a test can see how they were called."""
+
+    def __init__(self, program, stand_ins=None):
+        self.folder = tempfile.mkdtemp(prefix="vorlanta-e2e-")
+        self._processes = []
+        self.program = None
+        self.window = None
+        self.display = None
+        try:
+            self._start_x_server()
+            self._start_window_manager()
+            self._start_program(program, stand_ins or {})
+        except BaseException:
+            self.close()
+            raise
+
+    # Start and end -----------------------------------------------------------------------
+
+    def _log(self, name):
+        """A log file for a child process; the child keeps its own copy of the descriptor."""
+        return os.open(os.path.join(self.folder, name), os.O_WRONLY | os.O_CREAT | os.O_TRUNC,
+                       0o644)
+
+    def _popen(self, command, log, **kwargs):
+        fd = self._log(log)
+        try:
+            return subprocess.Popen(command, stdout=kwargs.pop("stdout", fd), stderr=fd,
+                                    start_new_session=True, preexec_fn=_die_with_parent,
+                                    **kwargs)
+        finally:
+            os.close(fd)
+
+    def _start_x_server(self):
+        for number in display_candidates():
+            read_end, write_end = os.pipe()
+            server = self._popen(
+                ["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
+                 f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"], "xvfb.log",
+                pass_fds=[write_end], stdout=subprocess.DEVNULL)
+            os.close(write_end)
+            with os.fdopen(read_end) as numbers:
+                ready = numbers.readline().strip()  # written once the server takes connections
+            if ready == str(number) and display_is_ours(number):
+                self._processes.append(server)
+                break
+            server.kill()
+            server.wait()
+        else:
+            raise RuntimeError("no X server could be started: see xvfb.log")
+        self.display = f":{number}"
+        self.env = {key: value for key, value in os.environ.items()
+                    if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")}
+        self.env.update({"DISPLAY": self.display, "XDG_RUNTIME_DIR": self.folder,
+                         "XDG_CONFIG_HOME": os.path.join(self.folder, "config")})
+
+    def _start_window_manager(self):
+        openbox = self._popen(["openbox", "--sm-disable"], "openbox.log", env=self.env)
+        self._processes.append(openbox)
+
+        def managing():
+            if openbox.poll() is not None:
+                raise AssertionError(f"openbox ended with status {openbox.returncode}")
+            return "window id" in self.x(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
+        wait_until(managing, "openbox to claim the screen")
+        # Openbox claims the screen before it takes new windows: a window mapped in between
+        # stays unmanaged. A probe window, mapped anew until openbox frames one, says that it is
+        # ready for the program's.
+        wait_until(self._probe_framed, "openbox to frame a probe window", interval=0)
+
+    def _probe_framed(self, patience=3.0):
+        probe = self._popen(["xev", "-name", "vorlanta-e2e-probe"], "probe.log", env=self.env,
+                            stdout=subprocess.DEVNULL)
+        try:
+            deadline = time.monotonic() + patience
+            while time.monotonic() < deadline:
+                ids = self.search_windows("--name", "^vorlanta-e2e-probe$")
+                frame = self._frame_of(ids[0]) if ids else None
+                if ids and frame != ids[0]:
+                    break
+                time.sleep(0.05)
+            else:
+                return False
+        finally:
+            probe.kill()
+            probe.wait()
+        # The program comes to a window manager that is done with the probe and its frame.
+        wait_until(lambda: not self._exists(frame), "openbox to take the probe's frame away")
+        return True
+
+    def _exists(self, window):
+        return subprocess.run(["xwininfo", "-id", str(window)], env=self.env,
+                              capture_output=True, timeout=60).returncode == 0
+
+    def _start_program(self, program, stand_ins):
+        # The page file is written beside the executable, so the program runs from a copy here.
+        self.program_path = os.path.join(self.folder, "vorlanta")
+        shutil.copy2(program, self.program_path)
+        stand_in_folder = os.path.join(self.folder, "stand-ins")
+        os.makedirs(stand_in_folder)
+        for name, script in stand_ins.items():
+            path = os.path.join(stand_in_folder, name)
+            with open(path, "w", encoding="utf-8") as stand_in:
+                stand_in.write(script)
+            os.chmod(path, 0o755)
+        self.debugging_port = free_port()
+        env = dict(self.env)
+        env["PATH"] = stand_in_folder + os.pathsep + env.get("PATH", "")
+        env["QTWEBENGINE_REMOTE_DEBUGGING"] = f"127.0.0.1:{self.debugging_port}"
+        env.pop("QT_QPA_PLATFORM", None)
+        self.program = self._popen([self.program_path], "program.log", cwd="/", env=env,
+                                   stdin=subprocess.DEVNULL)
+        self.window = wait_until(self._find_window, f"the window \"{TITLE}\" to be shown")
+        wait_until(lambda: self._frame_of(self.window) != self.window,
+                   "openbox to frame the window")
+
+    def close(self):
+        for process in [self.program] + self._processes[::-1]:
+            if process is None or process.poll() is not None:
+                continue
+            try:
+                os.killpg(process.pid, signal.SIGTERM)
+                process.wait(timeout=20)
+            except (ProcessLookupError, subprocess.TimeoutExpired):
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+        self.logs = {}
+        for name in ("program.log", "openbox.log", "xvfb.log"):
+            try:
+                with open(os.path.join(self.folder, name), encoding="utf-8",
+                          errors="replace") as log:
+                    self.logs[name] = log.read()
+            except OSError:
+                pass
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # The X server ------------------------------------------------------------------------
+
+    def x(self, command, **kwargs):
+        """Runs an X client on this session's display; its standard output."""
+        return subprocess.run(command, env=self.env, check=True, capture_output=True,
+                              timeout=60, **kwargs).stdout.decode()
+
+    def search_windows(self, *criteria):
+        """The ids of the windows xdotool finds; none is no error."""
+        found = subprocess.run(["xdotool", "search", *criteria], env=self.env,
+                               capture_output=True, timeout=60)
+        return [int(word) for word in found.stdout.split()]
+
+    def _find_window(self):
+        ids = self.search_windows("--onlyvisible", "--pid", str(self.program.pid), "--name",
+                                  f"^{TITLE}$")
+        if self.program.poll() is not None:
+            raise AssertionError(f"the program ended with status {self.program.returncode}")
+        return ids[0] if ids else None
+
+    def _parent_of(self, window):
+        tree = self.x(["xwininfo", "-tree", "-id", str(window)])
+        root = parent = None
+        for line in tree.splitlines():
+            if "Root window id:" in line:
+                root = int(line.split()[3], 16)
+            if "Parent window id:" in line:
+                parent = int(line.split()[3], 16)
+        return root, parent
+
+    def _frame_of(self, window):
+        """The window manager's frame around `window`: its ancestor just below the root."""
+        while True:
+            root, parent = self._parent_of(window)
+            if parent in (None, root):
+                return window
+            window = parent
+
+    def _geometry(self, window):
+        info = self.x(["xwininfo", "-id", str(window)])
+        values = {}
+        for line in info.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
+
+    def frame_geometry(self):
+        """The window's outer rectangle, frame and title bar included: left, top, width, height."""
+        return self._geometry(self._frame_of(self.window))
+
+    def title(self):
+        return self.x(["xdotool", "getwindowname", str(self.window)]).strip()
+
+    def screenshot(self, path):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        self.x(["import", "-window", str(self._frame_of(self.window)), path])
+
+    # Input -------------------------------------------------------------------------------
+
+    def click(self, control):
+        left, top, width, height = CONTROLS[control]
+        self.x(["xdotool", "mousemove", "--sync", "--window", str(self.window),
+                str(left + width // 2), str(top + height // 2), "click", "1"])
+
+    def type(self, text):
+        """Types Latin text key by key; a line break is the Return key."""
+        for number, line in enumerate(text.split("\n")):
+            if number:
+                self.key("Return")
+            if line:
+                self.x(["xdotool", "type", "--delay", "20", "--window", str(self.window), line])
+
+    def key(self, *keys):
+        self.x(["xdotool", "key", "--delay", "20"] + list(keys))
+
+    def set_clipboard(self, text):
+        """Another program, xclip, owns the clipboard with `text` until someone takes it."""
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(),
+                       env=self.env, check=True, timeout=60)
+
+    def paste(self, text):
+        self.set_clipboard(text)
+        self.key("ctrl+v")
+
+    # Readers -----------------------------------------------------------------------------
+
+    @property
+    def page_path(self):
+        return os.path.join(self.folder, PAGE_NAME)
+
+    def page_bytes(self):
+        with open(self.page_path, "rb") as page:
+            return page.read()
+
+    def wait_for_page(self, expected, timeout=DEFAULT_TIMEOUT):
+        def matches():
+            try:
+                return self.page_bytes() == expected
+            except FileNotFoundError:
+                return False
+        try:
+            wait_until(matches, "the page file to hold the expected bytes", timeout)
+        except Timeout:
+            try:
+                seen = self.page_bytes()
+            except FileNotFoundError:
+                seen = None
+            raise Timeout(f"the page file holds {seen!r}, not {expected!r}") from None
+
+    def clipboard_text(self, target="UTF8_STRING"):
+        """The clipboard as another program reads it."""
+        return subprocess.run(["xclip", "-selection", "clipboard", "-o", "-target", target],
+                              env=self.env, check=True, capture_output=True,
+                              timeout=60).stdout
+
+    def preview_text(self):
+        """The text of the page that the preview shows, from the web engine itself."""
+        return cdp.evaluate(self.debugging_port,
+                            "document.readyState == 'complete' ? document.body.innerText : null")
+
+    def wait_for_preview(self, expected, timeout=DEFAULT_TIMEOUT):
+        """Waits until the preview's text, white space normalised, is `expected`."""
+        def matches():
+            text = self.preview_text()
+            return text is not None and normalised(text) == expected
+        try:
+            wait_until(matches, f"the preview to show {expected!r}", timeout)
+        except Timeout:
+            raise Timeout(f"the preview shows {self.preview_text()!r}, not {expected!r}") from None
+
+    def page_writes(self):
+        return FileWrites(self.folder, PAGE_NAME)
+
+    def exit_status(self, timeout=DEFAULT_TIMEOUT):
+        return self.program.wait(timeout=timeout)

@@ -1,0 +1,75 @@
+// The window and the headless generator give the same bytes for the same typed text.
+#include <QLineEdit>
+
+#include "codegen/glow_templates.h"
+#include "tests/child_process.h"
+#include "window_fixture.h"
+
+namespace vorlanta::testing {
+namespace {
+
+const std::string kTool = VORLANTA_MARKUP_TOOL;
+
+// Types a UTF-8 text as the user does: one key press a character, Enter at each line break.
+void TypeLikeAUser(QWidget* box, const std::string& utf8) {
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  for (const char32_t code_point : text.toUcs4()) {
+    if (code_point == U'\n') {
+      QTest::keyClick(box, Qt::Key_Return);
+      continue;
+    }
+    const QString character = QString::fromUcs4(&code_point, 1);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+    QApplication::sendEvent(box, &release);
+  }
+}
+
+void ReplaceStrength(const QString& strength) {
+  auto* box = qobject_cast<QLineEdit*>(WidgetOf(ids::编辑框5));
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_Delete);
+  QTest::keyClicks(box, strength);
+}
+
+struct Sample {
+  const char* name;
+  std::string text;  // UTF-8, LF line breaks
+  std::int32_t colour;
+  const char* strength;
+};
+
+const Sample kSamples[] = {
+    {"Chinese beside Latin and symbols", "发光 Glow ©€ <b>&</b>\n第二行：「好」 ", 255, "3"},
+    {"two lines with spaces", "Glow text\nsecond  line", glow::kDefaultColour, "1"},
+    {"outside GBK", "😀 and 𠀀", 16711680, "10"},
+    {"empty lines and a break at the end", "a\n\nb\n", 0, ""},
+};
+
+using MarkupToolAgreementTest = WindowTest;
+
+TEST_F(MarkupToolAgreementTest, CodeBoxAndPageFileHoldTheGeneratorsNarrowOutput) {
+  for (const Sample& sample : kSamples) {
+    SCOPED_TRACE(sample.name);
+    WriteText(ids::编辑框1, Text());
+    WriteProperty(kMainWindow, ids::颜色选择器1, property::kCurrentColour, property::kWholeProperty,
+                  sample.colour);
+    ReplaceStrength(QString::fromLatin1(sample.strength));
+    QWidget* input = WidgetOf(ids::编辑框1);
+    input->setFocus();
+    TypeLikeAUser(input, sample.text);
+
+    const ChildResult tool = RunChild(
+        kTool,
+        {"--narrow", "--colour", std::to_string(sample.colour), "--strength", sample.strength},
+        sample.text);
+    ASSERT_EQ(tool.status, 0) << tool.err;
+    EXPECT_EQ(Bytes(ReadText(ids::编辑框6)), tool.out);
+    EXPECT_EQ(ReadFile(PagePath()), tool.out) << "the page file the preview shows";
+  }
+}
+
+}  // namespace
+}  // namespace vorlanta::testing

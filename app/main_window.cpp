@@ -33,6 +33,9 @@ QIcon ProgramIcon() {
   return icon;
 }
 
+constexpr int kFrameLookInterval = 25;  // milliseconds
+constexpr int kFrameLooks = 200;        // five seconds
+
 }  // namespace
 
 MainWindow::MainWindow(WindowId id, const ControlRecord& record)
@@ -51,6 +54,9 @@ MainWindow::MainWindow(WindowId id, const ControlRecord& record)
     setPalette(palette);
   }
   SetClientSize();
+  frame_watch_ = new QTimer(this);
+  frame_watch_->setInterval(kFrameLookInterval);
+  connect(frame_watch_, &QTimer::timeout, this, &MainWindow::LookForFrame);
 }
 
 // Window managers offer maximising only to a window that they may resize; so the window keeps its
@@ -62,8 +68,8 @@ void MainWindow::SetClientSize() {
 }
 
 bool MainWindow::InNormalState() const {
-  return isVisible() && (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized |
-                                          Qt::WindowFullScreen)) == 0;
+  return isVisible() &&
+         (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0;
 }
 
 void MainWindow::PlaceCentred() {
@@ -111,9 +117,19 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   if (isVisible()) RaiseEvent(id_, id_, event::kResized);
 }
 
+// A window manager tells the frame's size some time after it has framed the window, with no
+// move or resize of the window to go with it. So the window looks for it now and then for a few
+// seconds after it is shown; without a window manager it finds none, and stays as it is.
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  frame_looks_ = 0;
+  frame_watch_->start();
   QTimer::singleShot(0, this, &MainWindow::FitFrame);
+}
+
+void MainWindow::LookForFrame() {
+  FitFrame();
+  if (!frame_extra_.isEmpty() || ++frame_looks_ >= kFrameLooks) frame_watch_->stop();
 }
 
 // Maximised, the window fills the screen and every control keeps its place and size; restored,

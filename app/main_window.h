@@ -3,6 +3,7 @@
 // cannot resize it, yet it can be maximised and restored.
 
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 #include "window_template.h"
@@ -29,14 +30,17 @@ class MainWindow : public QWidget {
 
  private:
   void FitFrame();
+  void LookForFrame();
   [[nodiscard]] QSize ClientSize() const { return outer_size_ - frame_extra_; }
   void SetClientSize();
   [[nodiscard]] bool InNormalState() const;
 
   WindowId id_;
   QSize outer_size_;
-  QPoint corner_;     // where the outer rectangle was placed
-  QSize frame_extra_;  // outer size less client size, as the window manager draws it
+  QPoint corner_;        // where the outer rectangle was placed
+  QSize frame_extra_;    // outer size less client size, as the window manager draws it
+  QTimer* frame_watch_;  // looks for the frame for a while after the window is shown
+  int frame_looks_ = 0;
 };
 
 }  // namespace vorlanta

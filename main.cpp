@@ -3,14 +3,14 @@
 #include <QApplication>
 
 #include "app/program.h"
-#include "preview/page_scheme.h"
+#include "preview/engine_start.h"
 #include "app/standard_parts.h"
 #include "preview/preview_parts.h"
 #include "version.h"
 
 int main(int argc, char* argv[]) {
   vorlanta::PrepareEmbedding();
-  vorlanta::RegisterPageScheme();
+  vorlanta::PrepareWebEngine();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(vorlanta::version::kProductName));
   QApplication::setApplicationVersion(QString::fromLatin1(vorlanta::version::kFileVersion));

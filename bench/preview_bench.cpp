@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "preview/page_scheme.h"
+#include "preview/engine_start.h"
 #include "app/program_state.h"
 #include "app/property_access.h"
 #include "app/standard_parts.h"
@@ -87,7 +87,7 @@ void Measure(std::size_t bytes, int repetitions) {
 
 int main(int argc, char** argv) {
   vorlanta::PrepareEmbedding();
-  vorlanta::RegisterPageScheme();
+  vorlanta::PrepareWebEngine();
   QApplication application(argc, argv);
   vorlanta::ProgramParts parts = vorlanta::StandardParts();
   vorlanta::AddPreviewParts(parts);

@@ -12,7 +12,7 @@
 #include <QWebEngineSettings>
 #include <algorithm>
 
-#include "engine_check.h"
+#include "engine_start.h"
 #include "page_files.h"
 #include "page_scheme.h"
 #include "platform/toolkit_text.h"

@@ -1,4 +1,4 @@
-#include "engine_check.h"
+#include "engine_start.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +7,8 @@
 #include <QLibraryInfo>
 #include <QString>
 #include <QStringList>
+
+#include "page_scheme.h"
 
 namespace vorlanta {
 namespace {
@@ -30,7 +32,25 @@ QStringList HelperCandidates() {
           QCoreApplication::applicationDirPath() + QLatin1Char('/') + name};
 }
 
+bool SandboxIsOff() {
+  return qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0 ||
+         qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QStringLiteral("--no-sandbox"));
+}
+
 }  // namespace
+
+void PrepareWebEngine() {
+  RegisterPageScheme();
+  // Page processes are normally forked by a helper that the engine never starts again once it
+  // has died; without the sandbox they can be started directly instead, and that helper is gone.
+  if (SandboxIsOff()) {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--no-zygote")) {
+      flags.append(flags.isEmpty() ? "--no-zygote" : " --no-zygote");
+      qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
+  }
+}
 
 bool EngineCanStart() {
   for (const QString& candidate : HelperCandidates()) {

@@ -30,21 +30,32 @@ constexpr double kTextSizes[] = {0.7, 0.85, 1.0, 1.15, 1.3};
 // it for them, and this is the fallback for anything else.
 constexpr const char* kPageEncoding = "GB18030";
 
-QString GlowScriptSource() {
-  QFile file(QStringLiteral(":/preview/glow.js"));
+QString ScriptSource(const QString& name) {
+  QFile file(QStringLiteral(":/preview/") + name);
   file.open(QIODevice::ReadOnly);
   return QString::fromUtf8(file.readAll());
 }
 
-// Draws the glow filter, which today's engines ignore, from the page's own style attributes.
-QWebEngineScript GlowScript() {
+// A script of ours, run in a world of its own in every page and frame as soon as its document
+// exists.
+QWebEngineScript OwnScript(const QString& name, const QString& file) {
   QWebEngineScript script;
-  script.setName(QStringLiteral("vorlanta-glow"));
-  script.setSourceCode(GlowScriptSource());
+  script.setName(name);
+  script.setSourceCode(ScriptSource(file));
   script.setInjectionPoint(QWebEngineScript::DocumentCreation);
   script.setWorldId(QWebEngineScript::ApplicationWorld);
   script.setRunsOnSubFrames(true);
   return script;
+}
+
+// Draws the glow filter, which today's engines ignore, from the page's own style attributes.
+QWebEngineScript GlowScript() {
+  return OwnScript(QStringLiteral("vorlanta-glow"), QStringLiteral("glow.js"));
+}
+
+// Keeps the page out of layout until it is parsed and glows; it comes after the glow script.
+QWebEngineScript HoldScript() {
+  return OwnScript(QStringLiteral("vorlanta-hold"), QStringLiteral("hold.js"));
 }
 
 PageFiles* ThePageFiles() {
@@ -61,6 +72,7 @@ QWebEngineProfile* PreviewProfile() {
     made->setHttpCacheType(QWebEngineProfile::NoCache);
     made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     made->scripts()->insert(GlowScript());
+    made->scripts()->insert(HoldScript());
     made->installUrlSchemeHandler(kPageScheme, ThePageFiles());
     return made;
   }();

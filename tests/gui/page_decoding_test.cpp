@@ -41,6 +41,9 @@ TEST_P(PageDecodingTest, TheEngineReadsThePageInTheNarrowCodePage) {
   EXPECT_EQ(ReadFile(PagePath()), Bytes(code)) << "the file holds the code box's bytes alone";
   EXPECT_EQ(RunInPage(QStringLiteral("document.characterSet")), QStringLiteral("GB18030"));
   EXPECT_EQ(RunInPage(QStringLiteral("document.body.innerText")).toStdString(), text.body_text);
+  EXPECT_EQ(RunInPage(QStringLiteral("String(document.body.getClientRects().length)")),
+            QStringLiteral("1"))
+      << "the page is laid out once it has been parsed";
 }
 
 INSTANTIATE_TEST_SUITE_P(MixedTexts, PageDecodingTest, ::testing::ValuesIn(kMixedTexts),

@@ -8,13 +8,14 @@
   hidden.replaceSync(':root { display: none !important; }');
   document.adoptedStyleSheets = [...document.adoptedStyleSheets, hidden];
 
-  // Runs after the glow script's own handler of the parsed document, which was added first.
+  // Listened for on the window, which the event reaches after every listener on the document,
+  // the glow script's among them.
   function show() {
     document.adoptedStyleSheets = document.adoptedStyleSheets.filter(sheet => sheet !== hidden);
   }
 
   if (document.readyState === 'loading') {
-    document.addEventListener('DOMContentLoaded', show, {once: true});
+    window.addEventListener('DOMContentLoaded', show, {once: true});
   } else {
     show();
   }

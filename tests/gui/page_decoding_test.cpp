@@ -2,6 +2,7 @@
 // files beside the page load as they would beside a file.
 #include <QImage>
 #include <algorithm>
+#include <sys/stat.h>
 #include <fstream>
 
 #include "page_probe.h"
@@ -87,6 +88,13 @@ TEST_F(PageFolderTest, ImagesAndStyleSheetsBesideThePageLoadAndNothingOutsideItD
   EXPECT_EQ(ImageWidth("link"), 0) << "a link out of the folder";
   EXPECT_EQ(ImageWidth("absolute"), 0) << "a file address";
   fs::remove(outside);
+}
+
+TEST_F(PageFolderTest, APipeBesideThePageIsNotReadAndHoldsNothingUp) {
+  ASSERT_EQ(mkfifo((folder_ / "pipe.htm").c_str(), 0600), 0);
+  ASSERT_TRUE(ShowInPreview(Text("<iframe id=f src=pipe.htm></iframe><p id=t>page</p>")));
+  EXPECT_EQ(RunInPage(QStringLiteral("document.getElementById('t').innerText")),
+            QStringLiteral("page"));
 }
 
 TEST_F(PageFolderTest, TheFolderItselfIsNotListed) {

@@ -53,7 +53,7 @@ QWebEngineScript GlowScript() {
   return OwnScript(QStringLiteral("vorlanta-glow"), QStringLiteral("glow.js"));
 }
 
-// Keeps the page out of layout until it is parsed and glows; it comes after the glow script.
+// Keeps the page out of layout until it has been parsed and the glow drawn.
 QWebEngineScript HoldScript() {
   return OwnScript(QStringLiteral("vorlanta-hold"), QStringLiteral("hold.js"));
 }
@@ -131,7 +131,6 @@ void HtmlViewControl::MakePage() {
 // The new page stays empty until the next navigation: reloading here could go round for good
 // with a page that ends every process it gets.
 void HtmlViewControl::ReplacePage() { MakePage(); }
-
 
 // Offline mode has no counterpart here: the view always loads what it is sent to.
 void HtmlViewControl::ApplySettings(const HtmlViewProperties& properties) {

@@ -105,6 +105,12 @@ PaintLog& Paints() {
   return log;
 }
 
+// From the start of the page's frame to the view's paint of it, for each preview measured.
+std::vector<double>& FrameToPaint() {
+  static std::vector<double> gaps;
+  return gaps;
+}
+
 bool WaitFor(const std::function<bool()>& condition, int limit_ms = 120000) {
   QElapsedTimer waited;
   waited.start();
@@ -132,6 +138,7 @@ double WaitUntilPainted(QSignalSpy& finished, double start) {
     if (!WaitFor([&] { return answered; })) return 0;
   }
   if (WaitFor([&] { return Paints().FirstAtOrAfter(frame) != 0; }, 250)) {
+    FrameToPaint().push_back(Paints().FirstAtOrAfter(frame) - frame);
     return Paints().FirstAtOrAfter(frame);
   }
   const double before = Paints().LastBefore(frame);
@@ -155,6 +162,12 @@ void Print(const char* what, std::size_t bytes, Figures figures) {
   };
   std::printf("%8zu bytes %-10s median %8.1f ms   min %8.1f   p90 %8.1f   max %8.1f   (%zu runs",
               bytes, what, at(0.5), times.front(), at(0.9), times.back(), times.size());
+  auto& gaps = FrameToPaint();
+  if (!gaps.empty()) {
+    std::sort(gaps.begin(), gaps.end());
+    std::printf("; frame to paint %.1f ms", gaps[gaps.size() / 2]);
+    gaps.clear();
+  }
   if (!figures.handled.empty()) {
     std::sort(figures.handled.begin(), figures.handled.end());
     std::printf("; rebuild and page file %.1f ms of it", figures.handled[figures.handled.size() / 2]);
@@ -167,6 +180,7 @@ void MeasureKeystrokes(std::size_t bytes, int repetitions) {
     QSignalSpy settle(Page(), &QWebEnginePage::loadFinished);
     WriteText(ids::编辑框1, Text(MakeInput(InputKind::AsciiProse, bytes)));
     WaitUntilPainted(settle, NowMs());
+    FrameToPaint().clear();
   }
   QWidget* input = FindControl(kMainWindow, ids::编辑框1)->widget();
   input->setFocus();

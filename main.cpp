@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/program.h"
+#include "preview/engine_start.h"
 #include "app/standard_parts.h"
 #include "platform/termination_signals.h"
 #include "preview/preview_parts.h"
@@ -11,6 +12,7 @@
 int main(int /*argc*/, char* argv[]) {
   vorlanta::platform::CatchTerminationSignals();
   vorlanta::PrepareEmbedding();
+  vorlanta::PrepareWebEngine();
   // The program takes nothing from its command line: the toolkit sees the program's name alone,
   // so that none of its own options (a window title, a mirrored layout, a platform) applies.
   static int toolkit_argc = 1;

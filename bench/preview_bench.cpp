@@ -1,6 +1,8 @@
 // From a keystroke in the input box to the preview painted with the new text: the rebuild, the
-// page file, the navigation, the load and the page's next frame. Prints the median and
-// the spread for each size of input. Runs under an X server (make bench starts one).
+// page file, the navigation, the load and the view's frame with the new page on screen. Then
+// the web engine's share alone: from sending the view to the page file to that frame, with and
+// without the glow script. Prints the median and the spread for each size of input. Runs under
+// an X server (make bench starts one).
 #include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
@@ -9,12 +11,15 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
-
+#include <QWebEngineScriptCollection>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -25,68 +30,223 @@
 #include "app/property_access.h"
 #include "app/standard_parts.h"
 #include "app/window_loader.h"
+#include "codegen/glow_markup.h"
 #include "codegen/run_directory.h"
+#include "codegen/text_operations.h"
+#include "codegen/write_to_file.h"
 #include "inputs.h"
 #include "platform/narrow_codec.h"
+#include "preview/engine_start.h"
 #include "preview/html_view.h"
 #include "preview/preview_parts.h"
+#include "preview/show_preview.h"
 
 namespace vorlanta::bench {
 namespace {
 
-QWebEnginePage* Page() {
-  return dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1))
-      ->view()
-      ->page();
+// Wall-clock milliseconds, the clock the page's own timestamps use.
+double NowMs() {
+  using namespace std::chrono;
+  return static_cast<double>(duration_cast<microseconds>(system_clock::now().time_since_epoch())
+                                 .count()) /
+         1e3;
 }
 
-// Waits for the load the keystroke started, then for the page's next frame: a task queued from
-// the frame callback runs once that frame has been painted.
-bool WaitUntilPainted(QSignalSpy& finished) {
-  if (!finished.wait(60000)) return false;
-  bool painted = false;
-  Page()->runJavaScript(
-      QStringLiteral(
-          "new Promise(done => requestAnimationFrame(() => setTimeout(() => done(true))))"),
-      QWebEngineScript::ApplicationWorld, [&](const QVariant&) { painted = true; });
+HtmlViewControl* View() {
+  return dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1));
+}
+QWebEnginePage* Page() { return View()->view()->page(); }
+
+// Runs after the glow script has drawn (its handler of the parsed document comes first) and
+// notes when the next frame begins: that frame holds the finished page.
+QWebEngineScript FrameProbe() {
+  QWebEngineScript script;
+  script.setName(QStringLiteral("bench-frame-probe"));
+  script.setSourceCode(QStringLiteral(
+      "document.addEventListener('DOMContentLoaded', () => requestAnimationFrame(() => {"
+      "  window.benchFrame = performance.timeOrigin + performance.now(); }));"));
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::ApplicationWorld);
+  return script;
+}
+
+// When the view's own widget painted, on the same clock.
+class PaintLog : public QObject {
+ public:
+  void Watch(QWidget* widget) {
+    if (widget != watched_) {
+      widget->installEventFilter(this);
+      watched_ = widget;
+    }
+  }
+  // The first paint at or after the time; 0 when none yet.
+  [[nodiscard]] double FirstAtOrAfter(double time) const {
+    for (const double paint : paints_) {
+      if (paint >= time) return paint;
+    }
+    return 0;
+  }
+  // The last paint before the time; 0 when none.
+  [[nodiscard]] double LastBefore(double time) const {
+    double last = 0;
+    for (const double paint : paints_) {
+      if (paint < time) last = paint;
+    }
+    return last;
+  }
+  void Clear() { paints_.clear(); }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Paint) paints_.push_back(NowMs());
+    return QObject::eventFilter(object, event);
+  }
+
+ private:
+  QWidget* watched_ = nullptr;
+  std::vector<double> paints_;
+};
+
+PaintLog& Paints() {
+  static PaintLog log;
+  return log;
+}
+
+// From the start of the page's frame to the view's paint of it, for each preview measured.
+std::vector<double>& FrameToPaint() {
+  static std::vector<double> gaps;
+  return gaps;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int limit_ms = 120000) {
   QElapsedTimer waited;
   waited.start();
-  while (!painted && waited.elapsed() < 60000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return painted;
+  while (!condition()) {
+    if (waited.elapsed() > limit_ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  return true;
 }
 
-void Measure(std::size_t bytes, int repetitions) {
-  WriteText(ids::编辑框1, Text(MakeInput(InputKind::AsciiProse, bytes)));
-  QSignalSpy settle(Page(), &QWebEnginePage::loadFinished);
-  WaitUntilPainted(settle);
+// Waits for the load that was started, then for the view's paint of the frame that holds the
+// finished page: the first paint from the frame after the glow was drawn, or, when that frame
+// changed nothing on screen, the last paint before it. Gives that paint's time, or 0 when the
+// preview did not finish.
+double WaitUntilPainted(QSignalSpy& finished, double start) {
+  if (!WaitFor([&] { return finished.count() > 0; })) return 0;
+  double frame = 0;
+  while (frame == 0) {
+    bool answered = false;
+    Page()->runJavaScript(QStringLiteral("window.benchFrame || 0"),
+                          QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
+                            frame = value.toDouble();
+                            answered = true;
+                          });
+    if (!WaitFor([&] { return answered; })) return 0;
+  }
+  if (WaitFor([&] { return Paints().FirstAtOrAfter(frame) != 0; }, 250)) {
+    FrameToPaint().push_back(Paints().FirstAtOrAfter(frame) - frame);
+    return Paints().FirstAtOrAfter(frame);
+  }
+  const double before = Paints().LastBefore(frame);
+  return before > start ? before : frame;
+}
 
-  QWidget* input = FindControl(kMainWindow, ids::编辑框1)->widget();
-  input->setFocus();
+struct Figures {
   std::vector<double> times;
-  std::vector<double> handled;  // until the keystroke's routines have returned
-  for (int i = 0; i < repetitions; ++i) {
-    QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
-    QElapsedTimer timer;
-    timer.start();
-    QTest::keyClick(input, Qt::Key_X);
-    handled.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    if (!WaitUntilPainted(finished)) {
-      std::printf("%8zu bytes: the preview did not finish\n", bytes);
-      return;
-    }
-    times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+  std::vector<double> handled;  // until the keystroke's routines had returned
+};
+
+void Print(const char* what, std::size_t bytes, Figures figures) {
+  auto& times = figures.times;
+  if (times.empty()) {
+    std::printf("%8zu bytes %s: the preview did not finish\n", bytes, what);
+    return;
   }
   std::sort(times.begin(), times.end());
-  std::sort(handled.begin(), handled.end());
   const auto at = [&](double fraction) {
     return times[static_cast<std::size_t>(fraction * static_cast<double>(times.size() - 1))];
   };
-  std::printf(
-      "%8zu bytes: median %8.1f ms   min %8.1f   p90 %8.1f   max %8.1f   (%d runs; "
-      "rebuild and page file %.1f ms of it)\n",
-      bytes, at(0.5), times.front(), at(0.9), times.back(), repetitions,
-      handled[handled.size() / 2]);
+  std::printf("%8zu bytes %-10s median %8.1f ms   min %8.1f   p90 %8.1f   max %8.1f   (%zu runs",
+              bytes, what, at(0.5), times.front(), at(0.9), times.back(), times.size());
+  auto& gaps = FrameToPaint();
+  if (!gaps.empty()) {
+    std::sort(gaps.begin(), gaps.end());
+    std::printf("; frame to paint %.1f ms", gaps[gaps.size() / 2]);
+    gaps.clear();
+  }
+  if (!figures.handled.empty()) {
+    std::sort(figures.handled.begin(), figures.handled.end());
+    std::printf("; rebuild and page file %.1f ms of it", figures.handled[figures.handled.size() / 2]);
+  }
+  std::printf(")\n");
+}
+
+void MeasureKeystrokes(std::size_t bytes, int repetitions) {
+  {
+    QSignalSpy settle(Page(), &QWebEnginePage::loadFinished);
+    WriteText(ids::编辑框1, Text(MakeInput(InputKind::AsciiProse, bytes)));
+    WaitUntilPainted(settle, NowMs());
+    FrameToPaint().clear();
+  }
+  QWidget* input = FindControl(kMainWindow, ids::编辑框1)->widget();
+  input->setFocus();
+  Figures figures;
+  for (int i = 0; i < repetitions; ++i) {
+    Paints().Watch(View()->view()->focusProxy());
+    Paints().Clear();
+    QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
+    const double start = NowMs();
+    QTest::keyClick(input, Qt::Key_X);
+    figures.handled.push_back(NowMs() - start);
+    const double painted = WaitUntilPainted(finished, start);
+    if (painted == 0) break;
+    figures.times.push_back(painted - start);
+  }
+  Print("keystroke", bytes, figures);
+}
+
+// The glow markup of the input, as the program builds it.
+Text PageFor(const std::string& input) {
+  const Text middle(", strength=1)\" width=287>");
+  const Text head("<TABLE style=\"FILTER: glow(color=");
+  const Text tail("<TBODY></TBODY></TABLE>");
+  const Text strength("5");
+  const Text text(input);
+  return BuildGlowMarkup({text, middle, strength, 65280, head, tail});
+}
+
+// A page file written beforehand, one more letter each time, then the view sent to it: the
+// engine's work alone.
+void MeasureEngine(const char* what, std::size_t bytes, int repetitions) {
+  std::string input = MakeInput(InputKind::AsciiProse, bytes);
+  Figures figures;
+  std::size_t page_bytes = 0;
+  for (int i = 0; i < repetitions; ++i) {
+    input += 'x';
+    const Text page = PageFor(input);
+    page_bytes = page.view().size();
+    WriteToFile(PreviewPagePath(), ToBytes(page));
+    Paints().Watch(View()->view()->focusProxy());
+    Paints().Clear();
+    QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
+    const double start = NowMs();
+    View()->Navigate(PreviewPagePath());
+    const double painted = WaitUntilPainted(finished, start);
+    if (painted == 0) break;
+    figures.times.push_back(painted - start);
+  }
+  Print(what, page_bytes, figures);
+}
+
+QWebEngineScriptCollection& Scripts() { return *Page()->profile()->scripts(); }
+
+void MeasureEngineWithAndWithoutGlow(std::size_t bytes, int repetitions) {
+  MeasureEngine("page", bytes, repetitions);
+  const QList<QWebEngineScript> glow = Scripts().find(QStringLiteral("vorlanta-glow"));
+  for (const QWebEngineScript& script : glow) Scripts().remove(script);
+  MeasureEngine("no glow", bytes, repetitions);
+  Scripts().insert(glow);
 }
 
 // The proportional share of memory (PSS) of this process and of every process below it (the web
@@ -136,7 +296,7 @@ void MeasurePaste(const char* name, const std::string& text) {
   WriteText(ids::编辑框1, Text());
   {
     QSignalSpy settle(Page(), &QWebEnginePage::loadFinished);
-    WaitUntilPainted(settle);
+    WaitUntilPainted(settle, NowMs());
   }
   QWidget* input = FindControl(kMainWindow, ids::编辑框1)->widget();
   input->setFocus();
@@ -154,8 +314,10 @@ void MeasurePaste(const char* name, const std::string& text) {
     }
     const double written = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     const double answering = UntilAnswering(timer);
-    const bool painted = WaitUntilPainted(finished);
-    const double shown = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const double begun = NowMs() - static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const double painted_at = WaitUntilPainted(finished, begun);
+    const bool painted = painted_at != 0;
+    const double shown = painted_at - begun;
     std::printf("%-26s %-9s page written %8.1f ms   window answers %8.1f ms   preview painted ",
                 name, paste ? "paste" : "keystroke", written, answering);
     if (painted) {
@@ -187,6 +349,7 @@ std::string OneParagraph(std::string text) {
 
 int main(int argc, char** argv) {
   vorlanta::PrepareEmbedding();
+  vorlanta::PrepareWebEngine();
   QApplication application(argc, argv);
   vorlanta::ProgramParts parts = vorlanta::StandardParts();
   vorlanta::AddPreviewParts(parts);
@@ -195,11 +358,20 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   vorlanta::FixRunDirectory(vorlanta::narrow::FromUtf8((folder / "vorlanta").string()));
   if (!vorlanta::LoadWindow(vorlanta::kMainWindow)) return 1;
+  vorlanta::bench::Scripts().insert(vorlanta::bench::FrameProbe());
 
-  std::printf("Keystroke to painted preview (auto-preview on):\n");
-  vorlanta::bench::Measure(100, 30);
-  vorlanta::bench::Measure(10 << 10, 30);
-  vorlanta::bench::Measure(1 << 20, 5);
+  using vorlanta::bench::MeasureEngineWithAndWithoutGlow;
+  using vorlanta::bench::MeasureKeystrokes;
+  std::printf("Keystroke to painted preview (auto-preview on), to the view's painted frame:\n");
+  MeasureKeystrokes(100, 30);
+  MeasureKeystrokes(10 << 10, 30);
+  MeasureKeystrokes(1 << 20, 5);
+  std::printf(
+      "The engine alone, from sending the view to a page file of glow markup (its size given)\n"
+      "to the painted frame, with the glow script and without it:\n");
+  MeasureEngineWithAndWithoutGlow(100, 30);
+  MeasureEngineWithAndWithoutGlow(10 << 10, 30);
+  MeasureEngineWithAndWithoutGlow(1 << 20, 5);
 
   std::printf(
       "\nA paste into the input box, then one keystroke after it (memory: PSS of the process"

@@ -6,20 +6,26 @@
 // of the table. Such nodes are recognised while the page is parsed, because they are inserted
 // directly before a table that is already in the document, and are put back into the table so
 // that they glow with it. The page file itself is never touched.
+//
+// Only the first of those insertions in front of a table is looked at: it tells where the moved
+// nodes begin (right after the table's neighbour of that moment), and everything from there to
+// the table is moved back in one go once the page is parsed.
 (function () {
   'use strict';
 
   const GLOW = /glow\s*\(([^)]*)\)/i;
   const DEFAULT_STRENGTH = 5;
-  const movedOut = new Map();  // table -> nodes the parser put in front of it
+  // table -> the node in front of it before the parser put anything there (null: none)
+  const movedAfter = new Map();
+  let lastTable = null;
 
   function collect(records) {
     for (const record of records) {
       const next = record.nextSibling;
-      if (!next || next.nodeType !== Node.ELEMENT_NODE || next.localName !== 'table') continue;
-      let nodes = movedOut.get(next);
-      if (!nodes) movedOut.set(next, nodes = []);
-      for (const node of record.addedNodes) nodes.push(node);
+      if (next === lastTable || !next) continue;  // most records: one more node in front
+      if (next.nodeType !== Node.ELEMENT_NODE || next.localName !== 'table') continue;
+      lastTable = next;
+      if (!movedAfter.has(next)) movedAfter.set(next, record.previousSibling);
     }
   }
 
@@ -81,12 +87,21 @@
     return !clear || style.backgroundImage !== 'none';
   }
 
-  function putBack(table, nodes) {
-    const holder = document.createElement('div');
-    for (const node of nodes) {
-      if (node.parentNode === table.parentNode) holder.appendChild(node);  // still in front
+  // Moves what stands between the neighbour and the table into the table's start.
+  function putBack(table, neighbour) {
+    const parent = table.parentNode;
+    if (!parent || (neighbour !== null && neighbour.parentNode !== parent)) return;
+    const moved = document.createRange();
+    if (neighbour === null) {
+      moved.setStart(parent, 0);
+    } else {
+      moved.setStartAfter(neighbour);
     }
-    if (holder.firstChild) table.insertBefore(holder, table.firstChild);
+    moved.setEndBefore(table);
+    if (moved.collapsed) return;
+    const holder = document.createElement('div');
+    holder.appendChild(moved.extractContents());
+    table.insertBefore(holder, table.firstChild);
   }
 
   function paint(element, glow) {
@@ -105,8 +120,7 @@
     for (const element of document.querySelectorAll('[style]')) {
       const glow = parseGlow(element.getAttribute('style'));
       if (!glow) continue;
-      const nodes = movedOut.get(element);
-      if (nodes) putBack(element, nodes);
+      if (movedAfter.has(element)) putBack(element, movedAfter.get(element));
       paint(element, glow);
     }
   }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -11,6 +12,9 @@
 #include <QWebEngineSettings>
 #include <algorithm>
 
+#include "engine_start.h"
+#include "page_files.h"
+#include "page_scheme.h"
 #include "platform/toolkit_text.h"
 #include "silent_page.h"
 
@@ -22,34 +26,54 @@ using platform::ToToolkitText;
 // Text sizes from smallest to largest, as zoom factors.
 constexpr double kTextSizes[] = {0.7, 0.85, 1.0, 1.15, 1.3};
 
-// The page files are written in the narrow code page and declare none.
+// The page files are written in the narrow code page and declare none; the page scheme declares
+// it for them, and this is the fallback for anything else.
 constexpr const char* kPageEncoding = "GB18030";
 
-QString GlowScriptSource() {
-  QFile file(QStringLiteral(":/preview/glow.js"));
+QString ScriptSource(const QString& name) {
+  QFile file(QStringLiteral(":/preview/") + name);
   file.open(QIODevice::ReadOnly);
   return QString::fromUtf8(file.readAll());
 }
 
-// Draws the glow filter, which today's engines ignore, from the page's own style attributes.
-QWebEngineScript GlowScript() {
+// A script of ours, run in a world of its own in every page and frame as soon as its document
+// exists.
+QWebEngineScript OwnScript(const QString& name, const QString& file) {
   QWebEngineScript script;
-  script.setName(QStringLiteral("vorlanta-glow"));
-  script.setSourceCode(GlowScriptSource());
+  script.setName(name);
+  script.setSourceCode(ScriptSource(file));
   script.setInjectionPoint(QWebEngineScript::DocumentCreation);
   script.setWorldId(QWebEngineScript::ApplicationWorld);
   script.setRunsOnSubFrames(true);
   return script;
 }
 
+// Draws the glow filter, which today's engines ignore, from the page's own style attributes.
+QWebEngineScript GlowScript() {
+  return OwnScript(QStringLiteral("vorlanta-glow"), QStringLiteral("glow.js"));
+}
+
+// Keeps the page out of layout until it has been parsed and the glow drawn.
+QWebEngineScript HoldScript() {
+  return OwnScript(QStringLiteral("vorlanta-hold"), QStringLiteral("hold.js"));
+}
+
+PageFiles* ThePageFiles() {
+  static auto* files = new PageFiles(qApp);
+  return files;
+}
+
 // One private profile for every view: nothing is kept on disk and nothing is cached, so each
-// navigation to the same file shows what the file holds now.
+// navigation to the same file shows what the file holds now. Page files come through the page
+// scheme.
 QWebEngineProfile* PreviewProfile() {
   static QWebEngineProfile* profile = [] {
     auto* made = new QWebEngineProfile(qApp);
     made->setHttpCacheType(QWebEngineProfile::NoCache);
     made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     made->scripts()->insert(GlowScript());
+    made->scripts()->insert(HoldScript());
+    made->installUrlSchemeHandler(kPageScheme, ThePageFiles());
     return made;
   }();
   return profile;
@@ -67,8 +91,9 @@ QUrl AddressToUrl(const Text& address, const Text& help_file) {
     return QUrl(QStringLiteral("its:%1::%2").arg(ToToolkitText(help_file), ToToolkitText(address)));
   }
   const QString text = ToToolkitText(address);
-  if (HasScheme(text)) return QUrl(text);
-  return QUrl::fromLocalFile(QDir::current().absoluteFilePath(text));
+  if (!HasScheme(text)) return PageUrl(QDir::current().absoluteFilePath(text));
+  const QUrl url(text);
+  return url.isLocalFile() ? PageUrl(url.toLocalFile()) : url;
 }
 
 HtmlViewControl::HtmlViewControl(WindowId window, const ControlRecord& record, QWidget* host)
@@ -83,14 +108,29 @@ HtmlViewControl::HtmlViewControl(WindowId window, const ControlRecord& record, Q
   layout->addWidget(view_);
   host->setFocusProxy(view_);
 
-  QWebEnginePage* page = properties.silent ? new SilentPage(PreviewProfile(), view_)
-                                           : new QWebEnginePage(PreviewProfile(), view_);
-  page->setBackgroundColor(Qt::white);
-  view_->setPage(page);
   view_->setContextMenuPolicy(Qt::NoContextMenu);  // its entries lead to dialogs
-  ApplySettings(properties);
+  MakePage();
   if (!properties.address.empty()) Navigate(Text(properties.address));
 }
+
+void HtmlViewControl::MakePage() {
+  const auto& properties = record().As<HtmlViewProperties>();
+  GuardedPage* page = properties.silent ? new SilentPage(PreviewProfile(), view_)
+                                        : new GuardedPage(PreviewProfile(), view_);
+  page->setBackgroundColor(Qt::white);
+  // A page whose process has died is replaced once the engine has finished with it, so that the
+  // next navigation gets a new process with the glow script in it.
+  connect(page, &QWebEnginePage::renderProcessTerminated, this,
+          [this] { QTimer::singleShot(0, this, &HtmlViewControl::ReplacePage); });
+  view_->setPage(page);
+  if (page_ != nullptr) page_->deleteLater();
+  page_ = page;
+  ApplySettings(properties);
+}
+
+// The new page stays empty until the next navigation: reloading here could go round for good
+// with a page that ends every process it gets.
+void HtmlViewControl::ReplacePage() { MakePage(); }
 
 // Offline mode has no counterpart here: the view always loads what it is sent to.
 void HtmlViewControl::ApplySettings(const HtmlViewProperties& properties) {
@@ -104,8 +144,9 @@ void HtmlViewControl::ApplySettings(const HtmlViewProperties& properties) {
 
 void HtmlViewControl::Navigate(const Text& address, const Text& help_file, const Text& frame) {
   const QUrl url = AddressToUrl(address, help_file);
+  if (IsPageUrl(url)) ThePageFiles()->AllowFolderOf(PageFilePath(url));
   if (frame.empty()) {
-    view_->page()->load(url);
+    page_->Open(url);
     return;
   }
   // A named frame of the page loads the address; without such a frame the page itself does.
@@ -119,11 +160,13 @@ void HtmlViewControl::Navigate(const Text& address, const Text& help_file, const
                    .arg(QString::fromLatin1(QUrl::toPercentEncoding(ToToolkitText(frame)))),
                QStringLiteral("decodeURIComponent('%1')")
                    .arg(QString::fromLatin1(QUrl::toPercentEncoding(url.toString()))));
-  view_->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+  page_->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
 std::unique_ptr<Control> MakeHtmlView(WindowId window, const ControlRecord& record,
                                       QWidget* parent) {
+  // Without its helper process the engine would end the program; the view is not made instead.
+  if (!EngineCanStart()) return nullptr;
   return std::make_unique<HtmlViewControl>(window, record, new QWidget(parent));
 }
 

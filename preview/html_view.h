@@ -6,6 +6,7 @@
 
 #include "app/control.h"
 #include "codegen/text.h"
+#include "guarded_page.h"
 
 namespace vorlanta {
 
@@ -20,11 +21,15 @@ class HtmlViewControl : public Control {
   [[nodiscard]] QWebEngineView* view() const noexcept { return view_; }
 
  private:
+  void MakePage();
+  void ReplacePage();
   void ApplySettings(const HtmlViewProperties& properties);
 
   QWebEngineView* view_;
+  GuardedPage* page_ = nullptr;  // the view's page, a child of the view
 };
 
+// An empty result when the web engine cannot start on this machine.
 std::unique_ptr<Control> MakeHtmlView(WindowId window, const ControlRecord& record,
                                       QWidget* parent);
 

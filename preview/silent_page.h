@@ -2,11 +2,11 @@
 // A page that shows no dialog of its own: no alerts, questions, file pickers, log-ins, certificate
 // questions or new windows.
 
-#include <QWebEnginePage>
+#include "guarded_page.h"
 
 namespace vorlanta {
 
-class SilentPage : public QWebEnginePage {
+class SilentPage : public GuardedPage {
   Q_OBJECT
  public:
   SilentPage(QWebEngineProfile* profile, QObject* parent);

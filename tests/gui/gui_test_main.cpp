@@ -3,12 +3,14 @@
 #include <QApplication>
 
 #include "app/program.h"
+#include "preview/engine_start.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();  // listing needs no display
   vorlanta::PrepareEmbedding();
+  vorlanta::PrepareWebEngine();
   QApplication application(argc, argv);
   return RUN_ALL_TESTS();
 }

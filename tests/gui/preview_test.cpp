@@ -7,6 +7,7 @@
 #include <QWebEngineScript>
 #include <fstream>
 
+#include "preview/page_scheme.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {
@@ -40,7 +41,7 @@ using PreviewTest = WindowTest;
 TEST_F(PreviewTest, StartWritesTheBlurbAndSendsTheViewToIt) {
   const std::string expected = Bytes(ReadText(ids::编辑框6));
   EXPECT_EQ(ReadFile(PagePath()), expected) << "no byte-order mark, header or terminator";
-  EXPECT_EQ(Page()->requestedUrl(), QUrl::fromLocalFile(QString::fromStdString(PagePath())));
+  EXPECT_EQ(Page()->requestedUrl(), PageUrl(QString::fromStdString(PagePath())));
 }
 
 TEST_F(PreviewTest, EmptyCodeBoxGivesAZeroBytePage) {
@@ -82,7 +83,7 @@ TEST_F(PreviewTest, ARefusedWriteShowsNothingAndStillNavigates) {
   WriteText(ids::编辑框6, Text("newer"));
   ClickPreview();
   EXPECT_EQ(ReadFile(PagePath()), "older");
-  EXPECT_EQ(Page()->requestedUrl(), QUrl::fromLocalFile(QString::fromStdString(PagePath())));
+  EXPECT_EQ(Page()->requestedUrl(), PageUrl(QString::fromStdString(PagePath())));
 }
 
 TEST_F(PreviewTest, AutoPreviewFollowsEveryRebuildOnlyWhileTicked) {
@@ -117,7 +118,7 @@ TEST_F(PreviewTest, PreviewButtonWritesTheCodeBoxAsItIsWithoutRebuilding) {
   EXPECT_EQ(ReadFile(PagePath()).back(), '!');
 }
 
-TEST_F(PreviewTest, ThePagesOwnDialogsNeverShowAndTheTextSizeIsMedium) {
+TEST_F(PreviewTest, ThePagesOwnScriptsDoNotRunSoNoDialogShowsAndTheTextSizeIsMedium) {
   EXPECT_DOUBLE_EQ(Page()->zoomFactor(), 1.0);
   QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
   WriteText(ids::编辑框6, Text("<p id=t>x</p><script>alert('a'); confirm('b'); prompt('c');"
@@ -125,7 +126,7 @@ TEST_F(PreviewTest, ThePagesOwnDialogsNeverShowAndTheTextSizeIsMedium) {
   ClickPreview();
   WaitForLoad(finished, 1);
   EXPECT_EQ(RunScript(QStringLiteral("document.getElementById('t').textContent")),
-            QStringLiteral("ran"));
+            QStringLiteral("x"));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   for (const QWidget* top : QApplication::topLevelWidgets()) {
     EXPECT_FALSE(top->isVisible() && top != WidgetOf(ids::编辑框1)->window())
@@ -134,13 +135,19 @@ TEST_F(PreviewTest, ThePagesOwnDialogsNeverShowAndTheTextSizeIsMedium) {
 }
 
 TEST(HtmlViewAddress, PathsAndAddressesBecomeUrls) {
-  EXPECT_EQ(AddressToUrl(Text("/tmp/a b.htm")),
-            QUrl::fromLocalFile(QStringLiteral("/tmp/a b.htm")));
+  // Local files, by path or by file address, go through the page scheme.
+  EXPECT_EQ(PageFilePath(AddressToUrl(Text("/tmp/a b.htm"))), QStringLiteral("/tmp/a b.htm"));
+  EXPECT_EQ(PageFilePath(AddressToUrl(Text("file:///tmp/a%20b.htm"))),
+            QStringLiteral("/tmp/a b.htm"));
   EXPECT_EQ(AddressToUrl(Text("about:blank")), QUrl(QStringLiteral("about:blank")));
   EXPECT_EQ(AddressToUrl(Text("https://example.org/x")).host(), QStringLiteral("example.org"));
+  EXPECT_EQ(PageFilePath(AddressToUrl(Text("/t/"
+                                           "\xD1\xDD\xCA\xBE.htm"))),
+            QStringLiteral("/t/演示.htm"));
   EXPECT_EQ(AddressToUrl(Text("/t/"
                               "\xD1\xDD\xCA\xBE.htm")),
-            QUrl::fromLocalFile(QStringLiteral("/t/演示.htm")));
+            PageUrl(QStringLiteral("/t/演示.htm")));
+  EXPECT_TRUE(PageFilePath(QUrl(QStringLiteral("file:///t/x.htm"))).isEmpty());
   EXPECT_EQ(AddressToUrl(Text("page.htm"), Text("help.chm")).toString(),
             QStringLiteral("its:help.chm::page.htm"));
 }

@@ -1,0 +1,98 @@
+#include "page_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QWebEngineUrlRequestJob>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "page_scheme.h"
+
+namespace vorlanta {
+namespace {
+
+constexpr char kPageType[] = "text/html;charset=gb18030";
+
+// The path with every link followed, or empty when it does not exist.
+QByteArray ResolvedPath(const QByteArray& path) {
+  const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.constData(), nullptr),
+                                                             &std::free);
+  return resolved ? QByteArray(resolved.get()) : QByteArray();
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  [[nodiscard]] int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::optional<QByteArray> ReadAll(int fd, off_t size) {
+  QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(size));
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got == 0) return bytes;
+    if (got < 0) return std::nullopt;
+    bytes.append(chunk, static_cast<qsizetype>(got));
+  }
+}
+
+}  // namespace
+
+std::optional<QByteArray> ReadFileInFolder(const QString& path, const QString& folder) {
+  if (folder.isEmpty()) return std::nullopt;
+  const QByteArray resolved = ResolvedPath(QFile::encodeName(path));
+  if (resolved.isEmpty() || !resolved.startsWith(QFile::encodeName(folder))) return std::nullopt;
+  // Opened without following a link and without waiting for a writer, then checked itself: a
+  // name swapped for a link or a pipe after the check above is refused all the same.
+  const Descriptor file(open(resolved.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat status {};
+  if (file.get() < 0 || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return std::nullopt;
+  }
+  return ReadAll(file.get(), status.st_size);
+}
+
+QByteArray ContentTypeOf(const QString& path) {
+  static const QMimeDatabase types;
+  const QMimeType type = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+  if (type.inherits(QStringLiteral("text/html"))) return kPageType;
+  return type.name().toLatin1();
+}
+
+void PageFiles::AllowFolderOf(const QString& page_path) {
+  const QByteArray folder = ResolvedPath(QFile::encodeName(QFileInfo(page_path).absolutePath()));
+  folder_ = folder.isEmpty() ? QString() : QFile::decodeName(folder) + QLatin1Char('/');
+  if (folder_ == QStringLiteral("//")) folder_ = QStringLiteral("/");
+}
+
+void PageFiles::requestStarted(QWebEngineUrlRequestJob* job) {
+  const QString path = PageFilePath(job->requestUrl());
+  std::optional<QByteArray> bytes = ReadFileInFolder(path, folder_);
+  if (!bytes) {
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
+  }
+  // The whole file in one buffer, which the job owns from here on.
+  auto* buffer = new QBuffer(job);
+  buffer->setData(std::move(*bytes));
+  buffer->open(QIODevice::ReadOnly);
+  job->reply(ContentTypeOf(path), buffer);
+}
+
+}  // namespace vorlanta

@@ -1,0 +1,34 @@
+#pragma once
+// Serves the page file and the files beside it through the page scheme. Only regular files inside
+// the folder of the page the view was last sent to are served, each read afresh on every request;
+// a folder is never listed, and a path that leaves the folder, by ".." or by a link, is refused.
+
+#include <QByteArray>
+#include <QString>
+#include <QWebEngineUrlSchemeHandler>
+#include <optional>
+
+namespace vorlanta {
+
+class PageFiles : public QWebEngineUrlSchemeHandler {
+  Q_OBJECT
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+  // The folder whose files may be served from now on: the folder of this page file.
+  void AllowFolderOf(const QString& page_path);
+
+  void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+ private:
+  QString folder_;  // without links, ending in '/'; empty until the first page
+};
+
+// The bytes of the regular file at `path` when it lies inside `folder` (a folder path without
+// links, ending in '/') once every link is followed; nothing otherwise.
+std::optional<QByteArray> ReadFileInFolder(const QString& path, const QString& folder);
+
+// The content type a file is served with; pages are declared in the narrow code page.
+QByteArray ContentTypeOf(const QString& path);
+
+}  // namespace vorlanta

@@ -1,0 +1,130 @@
+// The web engine failing: a missing helper process at start, a page process that dies.
+#include <signal.h>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <fstream>
+
+#include "page_probe.h"
+#include "window_fixture.h"
+
+namespace vorlanta::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BadHelper {
+  const char* name;
+  const char* path;  // relative paths are taken inside the program's folder
+};
+
+const BadHelper kBadHelpers[] = {
+    {"no_such_file", "/nonexistent/QtWebEngineProcess"},
+    {"not_a_program", "plain.txt"},
+    {"a_folder", "folder"},
+};
+
+void PrintTo(const BadHelper& helper, std::ostream* out) { *out << helper.name; }
+
+class MissingHelperTest : public ::testing::TestWithParam<BadHelper> {};
+
+// The program itself, copied into a fresh folder so that its page file lands there, started with
+// a helper process path that names no program.
+TEST_P(MissingHelperTest, TheProgramShowsTheLoadFailureAndEndsWithMinusOne) {
+  char pattern[] = "/tmp/vorlanta-helper-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path folder = pattern;
+  fs::copy_file(VORLANTA_PROGRAM, folder / "vorlanta");
+  std::ofstream(folder / "plain.txt") << "not a program";
+  fs::create_directory(folder / "folder");
+  const fs::path helper = folder / GetParam().path;
+
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("QTWEBENGINEPROCESS_PATH"),
+                     QString::fromStdString(helper.string()));
+  environment.insert(QStringLiteral("VORLANTA_ANSWER_BOXES"), QStringLiteral("1"));
+  program.setProcessEnvironment(environment);
+  program.setStandardInputFile(QProcess::nullDevice());
+  program.start(QString::fromStdString((folder / "vorlanta").string()), {});
+  ASSERT_TRUE(program.waitForFinished(120000));
+  const QString errors = QString::fromUtf8(program.readAllStandardError());
+
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+  EXPECT_EQ(program.exitCode(), 255) << errors.toStdString();
+  EXPECT_TRUE(errors.contains(
+      QStringLiteral("BOX[错误|运行时出错!\n\n错误信息：载入启动窗口失败\n]")))
+      << errors.toStdString();
+  fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadHelpers, MissingHelperTest, ::testing::ValuesIn(kBadHelpers),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+constexpr char kGlowPage[] =
+    "<TABLE style=\"FILTER: glow(color=255, strength=5)\" width=287>again</P>"
+    "<TBODY></TBODY></TABLE>";
+
+// The page's text and whether the glow script has drawn the table's halo.
+QString TextAndGlow() {
+  return RunInPage(QStringLiteral(
+      "document.body.innerText.trim() + '|' +"
+      "(document.querySelector('table').style.textShadow !== '' ? 'glow' : 'no glow')"));
+}
+
+// The page process's parent: the helper that starts page processes, or this process itself.
+pid_t ParentOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("PPid:", 0) == 0) return static_cast<pid_t>(std::stol(line.substr(5)));
+  }
+  return 0;
+}
+
+pid_t PageProcess() { return static_cast<pid_t>(Page()->renderProcessPid()); }
+
+// Kills the page process, and the helper that started it too when asked (when this process did
+// not start it itself), and waits until the page is new.
+void KillThePageProcess(bool its_starter_too) {
+  QWebEnginePage* before = Page();
+  const pid_t pid = PageProcess();
+  ASSERT_GT(pid, 0);
+  const pid_t starter = ParentOf(pid);
+  QSignalSpy ended(before, &QWebEnginePage::renderProcessTerminated);
+  if (its_starter_too && starter != getpid()) {
+    ASSERT_EQ(kill(starter, SIGKILL), 0);
+  }
+  ASSERT_EQ(kill(pid, SIGKILL), 0);
+  for (int tries = 0; ended.count() == 0 && tries < 120; ++tries) ended.wait(250);
+  ASSERT_EQ(ended.count(), 1);
+  for (int tries = 0; Page() == before && tries < 120; ++tries) QTest::qWait(25);
+}
+
+using PageProcessTest = WindowTest;
+
+TEST_F(PageProcessTest, AfterThePageProcessDiesTheNextPreviewShowsThePageWithItsGlow) {
+  ASSERT_TRUE(ShowInPreview(Text(kGlowPage)));
+  ASSERT_EQ(TextAndGlow().toStdString(), "again|glow");
+  for (int round = 0; round < 2; ++round) {
+    KillThePageProcess(false);
+    ASSERT_TRUE(ShowInPreview(Narrow(std::string(kGlowPage) + "<p>第" + std::to_string(round))));
+    EXPECT_EQ(TextAndGlow().toStdString(), "again\n\n第" + std::to_string(round) + "|glow");
+  }
+}
+
+TEST_F(PageProcessTest, AfterThePageProcessAndItsStarterDieTheNextPreviewShowsAllTheSame) {
+  ASSERT_TRUE(ShowInPreview(Text(kGlowPage)));
+  const bool sandboxed = qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX");
+  if (sandboxed && ParentOf(PageProcess()) != getpid()) {
+    GTEST_SKIP() << "with the sandbox on, page processes come from a helper the engine never "
+                    "starts again";
+  }
+  EXPECT_EQ(ParentOf(PageProcess()), getpid()) << "without the sandbox, no helper starts them";
+  KillThePageProcess(true);
+  ASSERT_TRUE(ShowInPreview(Text(kGlowPage)));
+  EXPECT_EQ(TextAndGlow().toStdString(), "again|glow");
+}
+
+}  // namespace
+}  // namespace vorlanta::testing

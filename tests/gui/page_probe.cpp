@@ -1,0 +1,33 @@
+#include "page_probe.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QWebEngineScript>
+#include <memory>
+#include <optional>
+
+#include "window_fixture.h"
+
+namespace vorlanta::testing {
+
+QWebEnginePage* Page() { return HtmlView()->view()->page(); }
+
+bool ShowInPreview(const Text& code) {
+  WriteText(ids::编辑框6, code);
+  QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
+  QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton);
+  for (int tries = 0; finished.count() == 0 && tries < 120; ++tries) finished.wait(250);
+  return finished.count() > 0 && finished.last().at(0).toBool();
+}
+
+QString RunInPage(const QString& script) {
+  // Shared with the callback, which may still come after a give-up.
+  auto answer = std::make_shared<std::optional<QString>>();
+  QPointer<QWebEnginePage> page = Page();
+  page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                      [answer](const QVariant& value) { *answer = value.toString(); });
+  for (int tries = 0; !*answer && page != nullptr && tries < 400; ++tries) QTest::qWait(25);
+  return answer->value_or(QString());
+}
+
+}  // namespace vorlanta::testing

@@ -1,0 +1,148 @@
+// What a pasted page can reach from the preview: no local port, no network, no local file beyond
+// its own folder, and nothing that keeps the next preview from showing.
+#include <QTcpServer>
+#include <QUdpSocket>
+#include <fstream>
+
+#include "page_probe.h"
+#include "window_fixture.h"
+
+namespace vorlanta::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Lets the engine go on for a while: long enough for a page's requests to have been made, had
+// they been allowed.
+void LetThePageRun() {
+  for (int i = 0; i < 40; ++i) QTest::qWait(25);
+}
+
+class PageReachTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    ASSERT_TRUE(listener_.listen(QHostAddress::LocalHost));
+    ASSERT_TRUE(stun_.bind(QHostAddress::LocalHost));
+  }
+
+  // The markup with PORT and UDP replaced by the listeners' ports.
+  [[nodiscard]] Text WithPorts(std::string markup) const {
+    for (const auto& [name, port] : {std::pair{std::string("PORT"), listener_.serverPort()},
+                                     std::pair{std::string("UDP"), stun_.localPort()}}) {
+      for (std::size_t at; (at = markup.find(name)) != std::string::npos;) {
+        markup.replace(at, name.size(), std::to_string(port));
+      }
+    }
+    return Narrow(markup);
+  }
+
+  [[nodiscard]] bool Reached() {
+    QCoreApplication::processEvents();
+    return listener_.hasPendingConnections() || listener_.waitForNewConnection(0) ||
+           stun_.hasPendingDatagrams();
+  }
+
+  QTcpServer listener_;
+  QUdpSocket stun_;
+};
+
+TEST_F(PageReachTest, NothingInThePageReachesALocalPort) {
+  ASSERT_TRUE(ShowInPreview(WithPorts(
+      "<p id=t>shown</p>"
+      "<script>new WebSocket('ws://127.0.0.1:PORT/socket');"
+      "fetch('http://127.0.0.1:PORT/fetch'); navigator.sendBeacon('http://127.0.0.1:PORT/b');"
+      "const link = new RTCPeerConnection({iceServers: [{urls: 'stun:127.0.0.1:UDP'}]});"
+      "link.createDataChannel('d'); link.createOffer().then(o => link.setLocalDescription(o));"
+      "</script>"
+      "<img src=\"http://127.0.0.1:PORT/image\"><iframe src=\"http://127.0.0.1:PORT/frame\">"
+      "</iframe><link rel=stylesheet href=\"http://127.0.0.1:PORT/style.css\">"
+      "<video src=\"http://127.0.0.1:PORT/video\" autoplay></video>"
+      "<a ping=\"http://127.0.0.1:PORT/ping\" href=\"#x\">link</a>"
+      "<form action=\"http://127.0.0.1:PORT/form\"></form>"
+      "<meta http-equiv=refresh content=\"0; url=http://127.0.0.1:PORT/refresh\">")));
+  EXPECT_EQ(RunInPage(QStringLiteral("document.getElementById('t').innerText")),
+            QStringLiteral("shown"));
+  LetThePageRun();
+  EXPECT_FALSE(Reached());
+}
+
+TEST_F(PageReachTest, EvenTheGlowScriptsWorldCannotReachOut) {
+  ASSERT_TRUE(ShowInPreview(Text("<p>page</p>")));
+  RunInPage(WithPorts("new WebSocket('ws://127.0.0.1:PORT/socket');"
+                      "fetch('http://127.0.0.1:PORT/fetch').catch(() => {}); 1")
+                .c_str());
+  LetThePageRun();
+  EXPECT_FALSE(Reached());
+}
+
+TEST_F(PageReachTest, NoLocalFileOutsideThePagesFolderCanBeReadOrShown) {
+  const fs::path secret = folder_.string() + "-secret.txt";
+  std::ofstream(secret) << "root:secret-line";
+  fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+  std::ofstream(folder_ / "beside.txt") << "beside-line";
+  const std::string address = "file://" + secret.string();
+  ASSERT_TRUE(ShowInPreview(Narrow(
+      "<iframe src=\"beside.txt\"></iframe><iframe src=\"" + address + "\"></iframe>"
+      "<iframe src=\"../" + secret.filename().string() + "\"></iframe>"
+      "<iframe src=\"file:///etc/passwd\"></iframe><object data=\"" + address + "\"></object>"
+      "<script>fetch('" + address + "').then(r => r.text()).then(t => document.title = t);"
+      "</script><p>page</p>")));
+  LetThePageRun();
+  // What each frame shows, as far as a script of the page's could read it.
+  const QString frames = RunInPage(QStringLiteral(
+      "Array.from(document.querySelectorAll('iframe, object')).map(frame => {"
+      "  try { return frame.contentDocument.body.innerText; } catch (e) { return ''; }"
+      "}).join('|') + '|' + document.title"));
+  EXPECT_TRUE(frames.contains(QStringLiteral("beside-line"))) << "the folder's own file shows";
+  EXPECT_FALSE(frames.contains(QStringLiteral("secret-line"))) << frames.toStdString();
+  EXPECT_FALSE(frames.contains(QStringLiteral("root:"))) << frames.toStdString();
+  RunInPage(QStringLiteral("fetch('%1').then(r => r.text(), () => 'refused')"
+                           ".then(text => window.fetched = text); 1")
+                .arg(QString::fromStdString(address)));
+  QString fetched;
+  for (int tries = 0; fetched.isEmpty() && tries < 200; ++tries) {
+    fetched = RunInPage(QStringLiteral("window.fetched || ''"));
+    if (fetched.isEmpty()) QTest::qWait(25);
+  }
+  EXPECT_EQ(fetched, QStringLiteral("refused")) << "even the glow script's world reads no file";
+  fs::remove(secret);
+}
+
+struct StubbornPage {
+  const char* name;
+  const char* markup;
+};
+
+// Pages that tried to keep the view: a leave-page question, an endless loop.
+const StubbornPage kStubbornPages[] = {
+    {"leave_page_question",
+     "<body onbeforeunload=\"return 'stay'\"><p id=t>stay</p><script>"
+     "addEventListener('beforeunload', e => { e.preventDefault(); e.returnValue = 'stay'; });"
+     "</script></body>"},
+    {"endless_loop", "<p id=t>loop</p><script>for(;;);</script>"},
+    {"endless_loop_on_load", "<body onload=\"for(;;);\"><p id=t>loop</p></body>"},
+};
+
+void PrintTo(const StubbornPage& page, std::ostream* out) { *out << page.name; }
+
+class StubbornPageTest : public WindowTest, public ::testing::WithParamInterface<StubbornPage> {};
+
+TEST_P(StubbornPageTest, TheNextPreviewShowsAllTheSame) {
+  WriteText(ids::编辑框6, Text(GetParam().markup));
+  QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton);
+  LetThePageRun();
+  // A click in the page gives it the user's attention, which a leave-page question needs.
+  QWidget* area = HtmlView()->view()->focusProxy();
+  if (area != nullptr) QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_TRUE(ShowInPreview(Narrow("<p id=t>下一页 next</p>")));
+  EXPECT_EQ(RunInPage(QStringLiteral("document.getElementById('t').innerText")),
+            QStringLiteral("下一页 next"));
+  EXPECT_EQ(ReadFile(PagePath()), Bytes(Narrow("<p id=t>下一页 next</p>")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, StubbornPageTest, ::testing::ValuesIn(kStubbornPages),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace vorlanta::testing

@@ -4,7 +4,7 @@
 #include <exception>
 #include <new>
 
-#include "codegen/memory.h"
+#include "core/memory.h"
 
 namespace vorlanta {
 namespace {

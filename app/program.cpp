@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "allocation_failure.h"
-#include "codegen/memory.h"
-#include "codegen/run_directory.h"
+#include "core/memory.h"
+#include "core/run_directory.h"
 #include "main_window.h"
 #include "main_window_data.h"
 #include "platform/process_info.h"

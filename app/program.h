@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "codegen/text.h"
+#include "core/text.h"
 #include "program_parts.h"
 
 namespace vorlanta {

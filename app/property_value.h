@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <variant>
 
-#include "codegen/text.h"
+#include "core/text.h"
 
 namespace vorlanta {
 

@@ -1,4 +1,4 @@
-#include "codegen/text_operations.h"
+#include "core/text_operations.h"
 #include "platform/message_box.h"
 #include "program.h"
 #include "program_state.h"

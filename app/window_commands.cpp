@@ -1,6 +1,6 @@
 #include "window_commands.h"
 
-#include "codegen/text_operations.h"
+#include "core/text_operations.h"
 #include "home_page.h"
 #include "platform/clipboard.h"
 #include "platform/run_command_line.h"

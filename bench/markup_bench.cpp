@@ -10,7 +10,7 @@
 
 #include "codegen/glow_markup.h"
 #include "codegen/glow_templates.h"
-#include "codegen/replace_subtext.h"
+#include "core/replace_subtext.h"
 #include "inputs.h"
 
 namespace vorlanta::bench {

@@ -17,10 +17,10 @@
 #include "app/property_access.h"
 #include "app/standard_parts.h"
 #include "app/window_loader.h"
-#include "codegen/memory.h"
-#include "codegen/run_directory.h"
+#include "core/memory.h"
+#include "core/run_directory.h"
 #include "inputs.h"
-#include "platform/narrow_codec.h"
+#include "core/narrow_codec.h"
 #include "preview/html_view.h"
 #include "preview/preview_parts.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/narrow_codec.h"
+#include "core/narrow_codec.h"
 
 namespace vorlanta::bench {
 namespace {

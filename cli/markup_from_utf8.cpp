@@ -4,7 +4,7 @@
 
 #include "codegen/glow_markup.h"
 #include "codegen/glow_templates.h"
-#include "platform/narrow_codec.h"
+#include "core/narrow_codec.h"
 
 namespace vorlanta::cli {
 

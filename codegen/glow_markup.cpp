@@ -1,7 +1,7 @@
 #include "glow_markup.h"
 
-#include "replace_subtext.h"
-#include "text_operations.h"
+#include "core/replace_subtext.h"
+#include "core/text_operations.h"
 
 namespace vorlanta {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "text.h"
+#include "core/text.h"
 
 namespace vorlanta {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "codegen/replace_subtext.h"
+#include "core/replace_subtext.h"
 #include "replace_subtext_reference.h"
 
 namespace {

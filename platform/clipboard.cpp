@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "platform/narrow_codec.h"
+#include "core/narrow_codec.h"
 
 namespace vorlanta::platform {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The system clipboard.
 
-#include "codegen/text.h"
+#include "core/text.h"
 
 namespace vorlanta::platform {
 

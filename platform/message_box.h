@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codegen/text.h"
+#include "core/text.h"
 
 namespace vorlanta::platform {
 

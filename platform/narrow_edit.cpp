@@ -9,7 +9,7 @@
 #include <QTextLayout>
 
 #include "plain_text_layout.h"
-#include "platform/narrow_codec.h"
+#include "core/narrow_codec.h"
 #include "toolkit_text.h"
 
 namespace vorlanta::platform {

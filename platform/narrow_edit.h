@@ -6,7 +6,7 @@
 #include <QValidator>
 #include <optional>
 
-#include "codegen/text.h"
+#include "core/text.h"
 
 namespace vorlanta::platform {
 

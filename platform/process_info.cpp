@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "codegen/run_directory.h"
-#include "platform/narrow_codec.h"
+#include "core/run_directory.h"
+#include "core/narrow_codec.h"
 
 namespace vorlanta::platform {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "codegen/text.h"
+#include "core/text.h"
 
 namespace vorlanta::platform {
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "codegen/text.h"
+#include "core/text.h"
 
 namespace vorlanta::platform {
 

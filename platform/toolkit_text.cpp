@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <string>
 
-#include "platform/narrow_codec.h"
+#include "core/narrow_codec.h"
 
 namespace vorlanta::platform {
 namespace {

@@ -9,7 +9,7 @@
 #include <QString>
 #include <string_view>
 
-#include "codegen/text.h"
+#include "core/text.h"
 
 namespace vorlanta::platform {
 

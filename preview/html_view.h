@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/control.h"
-#include "codegen/text.h"
+#include "core/text.h"
 #include "guarded_page.h"
 
 namespace vorlanta {

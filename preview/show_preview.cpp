@@ -2,9 +2,9 @@
 
 #include "app/program_state.h"
 #include "app/property_access.h"
-#include "codegen/run_directory.h"
-#include "codegen/text_operations.h"
-#include "codegen/write_to_file.h"
+#include "core/run_directory.h"
+#include "core/text_operations.h"
+#include "core/write_to_file.h"
 #include "html_view.h"
 
 namespace vorlanta {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "codegen/memory.h"
-#include "codegen/replace_subtext.h"
-#include "codegen/text_operations.h"
+#include "core/memory.h"
+#include "core/replace_subtext.h"
+#include "core/text_operations.h"
 
 namespace vorlanta {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "child_process.h"
 #include "codegen/glow_templates.h"
-#include "platform/narrow_codec.h"
+#include "core/narrow_codec.h"
 
 namespace vorlanta::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/narrow_codec.h"
+#include "core/narrow_codec.h"
 
 #include <gtest/gtest.h>
 #include <unicode/ucnv.h>

@@ -1,6 +1,6 @@
-#include "codegen/replace_subtext.h"
+#include "core/replace_subtext.h"
 #include "fuzz/replace_subtext_reference.h"
-#include "platform/narrow_codec.h"
+#include "core/narrow_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "codegen/run_directory.h"
+#include "core/run_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "codegen/text_operations.h"
-#include "codegen/write_to_file.h"
+#include "core/text_operations.h"
+#include "core/write_to_file.h"
 
 namespace vorlanta {
 namespace {

@@ -1,10 +1,10 @@
-#include "codegen/text_operations.h"
+#include "core/text_operations.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "codegen/run_directory.h"
+#include "core/run_directory.h"
 
 namespace vorlanta {
 namespace {

@@ -1,4 +1,4 @@
-#include "codegen/write_to_file.h"
+#include "core/write_to_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -17,8 +17,8 @@
 #include <iterator>
 #include <string>
 
-#include "codegen/text_operations.h"
-#include "platform/narrow_codec.h"
+#include "core/text_operations.h"
+#include "core/narrow_codec.h"
 
 namespace vorlanta {
 namespace {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWebEnginePage>
 
-#include "codegen/text.h"
+#include "core/text.h"
 
 namespace vorlanta::testing {
 

@@ -7,8 +7,8 @@
 #include <new>
 #include <string>
 
-#include "codegen/memory.h"
-#include "codegen/text_operations.h"
+#include "core/memory.h"
+#include "core/text_operations.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {

@@ -6,7 +6,7 @@
 
 #include "app/regenerate_code.h"
 #include "app/routine_names.h"
-#include "codegen/run_directory.h"
+#include "core/run_directory.h"
 #include "preview/show_preview.h"
 
 namespace vorlanta::testing {

@@ -15,7 +15,7 @@
 #include "app/property_access.h"
 #include "app/standard_parts.h"
 #include "app/window_loader.h"
-#include "platform/narrow_codec.h"
+#include "core/narrow_codec.h"
 #include "preview/html_view.h"
 #include "preview/preview_parts.h"
 

@@ -1,6 +1,6 @@
 #include "run_directory.h"
 
-#include "platform/narrow_codec.h"
+#include "core/narrow_codec.h"
 
 namespace vorlanta {
 Text CutRunDirectory(std::string_view executable_path, char separator) {

@@ -81,7 +81,8 @@ char* PutFourBytes(char* out, std::uint32_t linear) {
 class CodeTables {
  public:
   CodeTables()
-      : two_byte_unit_(kLeads * kTrails, 0), four_byte_unit_(kBmpFourByteCount, 0),
+      : two_byte_unit_(kLeads * kTrails, 0),
+        four_byte_unit_(kBmpFourByteCount, 0),
         code_(0x10000, 0) {
     std::vector<UChar> units;
     for (char32_t unit = 0x80; unit < 0x10000; ++unit) {
@@ -352,8 +353,8 @@ void PutNarrow(Sink& sink, const UChar* units, std::size_t count) {
     char* target = bytes.data();
     const UChar* const before = source;
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_fromUnicode(converter, &target, bytes.data() + bytes.size(), &source, source_end,
-                     nullptr, true, &status);
+    ucnv_fromUnicode(converter, &target, bytes.data() + bytes.size(), &source, source_end, nullptr,
+                     true, &status);
     sink.Append(std::string_view(bytes.data(), static_cast<std::size_t>(target - bytes.data())));
     if (U_FAILURE(status)) {
       sink.Append(std::string_view(&kNarrowReplacement, 1));

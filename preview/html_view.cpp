@@ -1,5 +1,6 @@
 #include "html_view.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,8 +11,13 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
-#include <algorithm>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/run_directory.h"
 #include "engine_start.h"
 #include "page_files.h"
 #include "page_scheme.h"
@@ -84,6 +90,17 @@ bool HasScheme(const QString& address) {
   return scheme.match(address).hasMatch();
 }
 
+// A narrow path as the file system names it, made absolute against the current folder. The run
+// directory keeps the bytes the file system gave it, also where they are no valid UTF-8.
+QByteArray NativeAbsolutePath(const Text& path) {
+  const std::string native = ToNativePath(path.view());
+  if (!native.empty() && native.front() == '/') return QByteArray::fromStdString(native);
+  const std::unique_ptr<char, decltype(&std::free)> here(getcwd(nullptr, 0), &std::free);
+  QByteArray folder = here ? QByteArray(here.get()) : QByteArrayLiteral("/");
+  if (!folder.endsWith('/')) folder += '/';
+  return folder + QByteArray::fromStdString(native);
+}
+
 }  // namespace
 
 QUrl AddressToUrl(const Text& address, const Text& help_file) {
@@ -91,7 +108,7 @@ QUrl AddressToUrl(const Text& address, const Text& help_file) {
     return QUrl(QStringLiteral("its:%1::%2").arg(ToToolkitText(help_file), ToToolkitText(address)));
   }
   const QString text = ToToolkitText(address);
-  if (!HasScheme(text)) return PageUrl(QDir::current().absoluteFilePath(text));
+  if (!HasScheme(text)) return PageUrl(NativeAbsolutePath(address));
   const QUrl url(text);
   return url.isLocalFile() ? PageUrl(url.toLocalFile()) : url;
 }
@@ -144,7 +161,7 @@ void HtmlViewControl::ApplySettings(const HtmlViewProperties& properties) {
 
 void HtmlViewControl::Navigate(const Text& address, const Text& help_file, const Text& frame) {
   const QUrl url = AddressToUrl(address, help_file);
-  if (IsPageUrl(url)) ThePageFiles()->AllowFolderOf(PageFilePath(url));
+  if (IsPageUrl(url)) ThePageFiles()->AllowFolderOf(PageFileNativePath(url));
   if (frame.empty()) {
     page_->Open(url);
     return;

@@ -54,10 +54,10 @@ std::optional<QByteArray> ReadAll(int fd, off_t size) {
 
 }  // namespace
 
-std::optional<QByteArray> ReadFileInFolder(const QString& path, const QString& folder) {
+std::optional<QByteArray> ReadFileInFolder(const QByteArray& path, const QByteArray& folder) {
   if (folder.isEmpty()) return std::nullopt;
-  const QByteArray resolved = ResolvedPath(QFile::encodeName(path));
-  if (resolved.isEmpty() || !resolved.startsWith(QFile::encodeName(folder))) return std::nullopt;
+  const QByteArray resolved = ResolvedPath(path);
+  if (resolved.isEmpty() || !resolved.startsWith(folder)) return std::nullopt;
   // Opened without following a link and without waiting for a writer, then checked itself: a
   // name swapped for a link or a pipe after the check above is refused all the same.
   const Descriptor file(open(resolved.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -75,14 +75,15 @@ QByteArray ContentTypeOf(const QString& path) {
   return type.name().toLatin1();
 }
 
-void PageFiles::AllowFolderOf(const QString& page_path) {
-  const QByteArray folder = ResolvedPath(QFile::encodeName(QFileInfo(page_path).absolutePath()));
-  folder_ = folder.isEmpty() ? QString() : QFile::decodeName(folder) + QLatin1Char('/');
-  if (folder_ == QStringLiteral("//")) folder_ = QStringLiteral("/");
+void PageFiles::AllowFolderOf(const QByteArray& page_path) {
+  const qsizetype cut = page_path.lastIndexOf('/');
+  const QByteArray folder = ResolvedPath(cut <= 0 ? QByteArrayLiteral("/") : page_path.left(cut));
+  folder_ = folder.isEmpty() ? QByteArray() : folder + '/';
+  if (folder_ == "//") folder_ = "/";
 }
 
 void PageFiles::requestStarted(QWebEngineUrlRequestJob* job) {
-  const QString path = PageFilePath(job->requestUrl());
+  const QByteArray path = PageFileNativePath(job->requestUrl());
   std::optional<QByteArray> bytes = ReadFileInFolder(path, folder_);
   if (!bytes) {
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
@@ -92,7 +93,7 @@ void PageFiles::requestStarted(QWebEngineUrlRequestJob* job) {
   auto* buffer = new QBuffer(job);
   buffer->setData(std::move(*bytes));
   buffer->open(QIODevice::ReadOnly);
-  job->reply(ContentTypeOf(path), buffer);
+  job->reply(ContentTypeOf(QFile::decodeName(path)), buffer);
 }
 
 }  // namespace vorlanta

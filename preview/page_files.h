@@ -16,17 +16,19 @@ class PageFiles : public QWebEngineUrlSchemeHandler {
   using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 
   // The folder whose files may be served from now on: the folder of this page file.
-  void AllowFolderOf(const QString& page_path);
+  // The page's path is the file system's own bytes.
+  void AllowFolderOf(const QByteArray& page_path);
 
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
  private:
-  QString folder_;  // without links, ending in '/'; empty until the first page
+  QByteArray folder_;  // without links, ending in '/'; empty until the first page
 };
 
 // The bytes of the regular file at `path` when it lies inside `folder` (a folder path without
-// links, ending in '/') once every link is followed; nothing otherwise.
-std::optional<QByteArray> ReadFileInFolder(const QString& path, const QString& folder);
+// links, ending in '/') once every link is followed; nothing otherwise. Both paths are the file
+// system's own bytes.
+std::optional<QByteArray> ReadFileInFolder(const QByteArray& path, const QByteArray& folder);
 
 // The content type a file is served with; pages are declared in the narrow code page.
 QByteArray ContentTypeOf(const QString& path);

@@ -1,5 +1,6 @@
 #include "page_scheme.h"
 
+#include <QFile>
 #include <QWebEngineUrlScheme>
 
 namespace vorlanta {
@@ -19,21 +20,23 @@ void RegisterPageScheme() {
   QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-QUrl PageUrl(const QString& local_path) {
-  QUrl url;
-  url.setScheme(QString::fromLatin1(kPageScheme));
-  url.setHost(QString::fromLatin1(kHost));
-  url.setPath(local_path);
-  return url;
+// Bytes that are no UTF-8 stay percent-encoded in the address, and so come back as they were.
+QUrl PageUrl(const QByteArray& native_path) {
+  const QByteArray path = native_path.toPercentEncoding("/");
+  return QUrl::fromEncoded(QByteArray(kPageScheme) + "://" + kHost + path, QUrl::StrictMode);
 }
+
+QUrl PageUrl(const QString& local_path) { return PageUrl(QFile::encodeName(local_path)); }
 
 bool IsPageUrl(const QUrl& url) {
   return url.scheme() == QLatin1String(kPageScheme) && url.host() == QLatin1String(kHost);
 }
 
-QString PageFilePath(const QUrl& url) {
+QByteArray PageFileNativePath(const QUrl& url) {
   if (!IsPageUrl(url)) return {};
-  return url.path(QUrl::FullyDecoded);
+  return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
 }
+
+QString PageFilePath(const QUrl& url) { return QFile::decodeName(PageFileNativePath(url)); }
 
 }  // namespace vorlanta

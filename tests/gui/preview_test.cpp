@@ -1,12 +1,15 @@
 // The page file beside the executable and the HTML view that shows it.
+#include <sys/stat.h>
 #include <QCheckBox>
-#include <QTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+
 #include <fstream>
 
+#include "core/run_directory.h"
 #include "preview/page_scheme.h"
 #include "window_fixture.h"
 
@@ -42,6 +45,26 @@ TEST_F(PreviewTest, StartWritesTheBlurbAndSendsTheViewToIt) {
   const std::string expected = Bytes(ReadText(ids::编辑框6));
   EXPECT_EQ(ReadFile(PagePath()), expected) << "no byte-order mark, header or terminator";
   EXPECT_EQ(Page()->requestedUrl(), PageUrl(QString::fromStdString(PagePath())));
+}
+
+// A folder whose name is no valid UTF-8 (here the byte 0xE9 of "café" in Latin-1) is still the
+// folder that holds the executable: the page is written there and the view shows it from there.
+TEST_F(PreviewTest, AFolderWhoseNameIsNoUtf8StillShowsItsPage) {
+  const std::string folder = folder_.string() + "/caf\xE9";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  FixRunDirectoryFromNative(folder + "/vorlanta");
+  QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
+  WriteText(ids::编辑框6, Narrow("<p id=t>Café 世界 from the odd folder</p>"));
+  ClickPreview();
+  WaitForLoad(finished, 1);
+  EXPECT_EQ(ReadFile(fs::path(folder) / "演示.htm"),
+            Bytes(Narrow("<p id=t>Café 世界 from the odd folder</p>")));
+  EXPECT_FALSE(fs::exists(folder_ / "caf?")) << "no look-alike folder";
+  EXPECT_EQ(PageFileNativePath(Page()->requestedUrl()).toStdString(), folder + "/演示.htm");
+  EXPECT_EQ(
+      RunScript(QStringLiteral(
+          "document.getElementById('t') ? document.getElementById('t').textContent : 'missing'")),
+      QStringLiteral("Café 世界 from the odd folder"));
 }
 
 TEST_F(PreviewTest, EmptyCodeBoxGivesAZeroBytePage) {

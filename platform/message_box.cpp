@@ -1,7 +1,6 @@
 #include "message_box.h"
 
 #include <QMessageBox>
-#include <QTimer>
 #include <cstdio>
 
 #include "toolkit_text.h"
@@ -9,16 +8,24 @@
 namespace vorlanta::platform {
 namespace {
 
-// With VORLANTA_ANSWER_BOXES set (a run with nobody at the screen, such as the tests of the whole
-// program), the box says on standard error what it shows and presses its own OK once shown.
-void AnswerWhenUnattended(QMessageBox& box) {
-  if (!qEnvironmentVariableIsSet("VORLANTA_ANSWER_BOXES")) return;
-  QTimer::singleShot(0, &box, [&box] {
-    std::fprintf(stderr, "BOX[%s|%s]\n", box.windowTitle().toUtf8().constData(),
-                 box.text().toUtf8().constData());
-    std::fflush(stderr);
-    box.accept();
-  });
+void PrintOnStandardError(const ShownBox& box) {
+  std::fprintf(stderr, "BOX[%s|%s]\n", box.title.toUtf8().constData(),
+               box.text.toUtf8().constData());
+  std::fflush(stderr);
+}
+
+BoxAnswerer& Answerer() {
+  static BoxAnswerer answerer = qEnvironmentVariableIsSet("VORLANTA_ANSWER_BOXES")
+                                    ? BoxAnswerer(&PrintOnStandardError)
+                                    : BoxAnswerer();
+  return answerer;
+}
+
+ShownBox WhatItShows(const QMessageBox& box) {
+  return {.title = box.windowTitle(),
+          .text = box.text(),
+          .error_icon = box.icon() == QMessageBox::Critical,
+          .ok_alone = box.standardButtons() == QMessageBox::Ok};
 }
 
 }  // namespace
@@ -27,8 +34,13 @@ void ShowErrorBox(const Text& title, const Text& message) {
   QMessageBox box(QMessageBox::Critical, ToToolkitText(title), ToToolkitText(message),
                   QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
-  AnswerWhenUnattended(box);
+  if (const BoxAnswerer& answer = Answerer()) {
+    answer(WhatItShows(box));
+    return;
+  }
   box.exec();
 }
+
+void AnswerBoxesForTesting(BoxAnswerer answerer) { Answerer() = std::move(answerer); }
 
 }  // namespace vorlanta::platform

@@ -1,4 +1,8 @@
 #pragma once
+// The run-time error box.
+
+#include <QString>
+#include <functional>
 
 #include "core/text.h"
 
@@ -7,5 +11,20 @@ namespace vorlanta::platform {
 // A modal box owned by no window, with the error icon and one OK button; returns when the user
 // has pressed OK.
 void ShowErrorBox(const Text& title, const Text& message);
+
+// What a box shows, as whoever answers it in the user's place reads it.
+struct ShownBox {
+  QString title;
+  QString text;
+  bool error_icon = false;
+  bool ok_alone = false;  // OK is its one button
+};
+using BoxAnswerer = std::function<void(const ShownBox& box)>;
+
+// Test seam: every box is made as for the user, then handed to `answerer` instead of being shown,
+// and counts as answered with OK. An empty answerer gives the boxes back to the user. With
+// VORLANTA_ANSWER_BOXES in the environment (a run of the whole program with nobody at the screen)
+// the boxes are answered the same way, each printed on standard error as "BOX[title|text]".
+void AnswerBoxesForTesting(BoxAnswerer answerer);
 
 }  // namespace vorlanta::platform

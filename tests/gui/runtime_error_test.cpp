@@ -1,6 +1,5 @@
 // The run-time error box, seen from outside: its text, title, icon and button, and the status.
-#include <QAbstractButton>
-#include <QMessageBox>
+#include <gmock/gmock.h>
 #include <QTimer>
 #include <cstdio>
 #include <exception>
@@ -9,28 +8,28 @@
 
 #include "core/memory.h"
 #include "core/text_operations.h"
+#include "platform/message_box.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {
 namespace {
 
-// Reports the box on standard error as "title|icon|text" with its line breaks as "\n" and
-// presses OK.
+using ::testing::HasSubstr;
+
+// Answers every box in the user's place and tells on standard error, which the test reads from
+// the ended process, what it showed.
 void AnswerTheErrorBox() {
-  QTimer::singleShot(50, [] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) {
-      AnswerTheErrorBox();
-      return;
-    }
-    QString text = box->text();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    const bool only_ok = box->standardButtons() == QMessageBox::Ok;
-    std::fprintf(stderr, "BOX[%s|%d|%d|%s]\n", box->windowTitle().toUtf8().constData(),
-                 static_cast<int>(box->icon()), only_ok ? 1 : 0, text.toUtf8().constData());
+  platform::AnswerBoxesForTesting([](const platform::ShownBox& box) {
+    std::fprintf(stderr, "the box: title %s, %s, %s\n%s(end of the box)\n",
+                 box.title.toUtf8().constData(), box.error_icon ? "error icon" : "another icon",
+                 box.ok_alone ? "OK alone" : "other buttons", box.text.toUtf8().constData());
     std::fflush(stderr);
-    box->button(QMessageBox::Ok)->click();
   });
+}
+
+// What the answered box must have told: the title, the icon and the one button, and the text.
+std::string Box(const std::string& text) {
+  return "the box: title 错误, error icon, OK alone\n" + text + "(end of the box)\n";
 }
 
 std::unique_ptr<Control> RefuseToMake(WindowId, const ControlRecord&, QWidget*) { return nullptr; }
@@ -44,7 +43,7 @@ TEST(RuntimeErrorDeathTest, AWindowThatCannotBeLoadedShowsTheBoxAndEndsWithMinus
         StartProgram(parts);
       },
       ::testing::ExitedWithCode(255),
-      "BOX\\[错误\\|3\\|1\\|运行时出错!\\\\n\\\\n错误信息：载入启动窗口失败\\\\n\\]");
+      HasSubstr(Box("运行时出错!\n\n错误信息：载入启动窗口失败\n")));
 }
 
 TEST(RuntimeErrorDeathTest, MemoryThatCannotBeHadShowsItsSizeAndSkipsTheEndRoutine) {
@@ -58,7 +57,7 @@ TEST(RuntimeErrorDeathTest, MemoryThatCannotBeHadShowsItsSizeAndSkipsTheEndRouti
         std::fprintf(stderr, "returned\n");
       },
       ::testing::ExitedWithCode(255),
-      "BOX\\[错误\\|3\\|1\\|运行时出错!\\\\n\\\\n错误信息：分配 31 字节内存失败!\\\\n\\]");
+      HasSubstr(Box("运行时出错!\n\n错误信息：分配 31 字节内存失败!\n")));
 }
 
 // Allocations outside the text operations end the same way: the box, then status -1.
@@ -72,8 +71,7 @@ TEST(RuntimeErrorDeathTest, AFailedAllocationElsewhereShowsTheBoxToo) {
         std::fprintf(stderr, "returned %p\n", block);
       },
       ::testing::ExitedWithCode(255),
-      "BOX\\[错误\\|3\\|1\\|运行时出错!\\\\n\\\\n错误信息：分配 1152921504606846976 "
-      "字节内存失败!\\\\n\\]");
+      HasSubstr(Box("运行时出错!\n\n错误信息：分配 1152921504606846976 字节内存失败!\n")));
   EXPECT_EXIT(
       {
         PrepareProgram(CountingParts());
@@ -82,7 +80,7 @@ TEST(RuntimeErrorDeathTest, AFailedAllocationElsewhereShowsTheBoxToo) {
         std::string conversion;
         conversion.reserve(huge);
       },
-      ::testing::ExitedWithCode(255), "分配 1152921504606846977 字节内存失败!");
+      ::testing::ExitedWithCode(255), HasSubstr("分配 1152921504606846977 字节内存失败!"));
   // A std::bad_alloc from a part that allocates on its own, with the size unknown.
   EXPECT_EXIT(
       {
@@ -94,7 +92,8 @@ TEST(RuntimeErrorDeathTest, AFailedAllocationElsewhereShowsTheBoxToo) {
           std::terminate();  // what an exception that nothing caught comes to
         }
       },
-      ::testing::ExitedWithCode(255), "BOX\\[错误\\|3\\|1\\|运行时出错!");
+      ::testing::ExitedWithCode(255),
+      HasSubstr(Box("运行时出错!\n\n错误信息：分配 0 字节内存失败!\n")));
 }
 
 TEST(RuntimeErrorDeathTest, ACodeOtherThanZeroIsShownToo) {
@@ -104,8 +103,7 @@ TEST(RuntimeErrorDeathTest, ACodeOtherThanZeroIsShownToo) {
         AnswerTheErrorBox();
         ReportRuntimeError(Text(), -7);
       },
-      ::testing::ExitedWithCode(255),
-      "BOX\\[错误\\|3\\|1\\|运行时出错!\\\\n\\\\n错误代码：-7\\\\n\\\\n\\]");
+      ::testing::ExitedWithCode(255), HasSubstr(Box("运行时出错!\n\n错误代码：-7\n\n")));
 }
 
 }  // namespace

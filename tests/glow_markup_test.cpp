@@ -27,19 +27,27 @@ TEST(GlowMarkup, WorkedExample) {
 }
 
 TEST(GlowMarkup, ConvertsLineBreaksBeforeSpacesAndNothingElse) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"", ""},
-      {"  ", "&nbsp;&nbsp;"},
-      {"a\r\n", "a</P>"},
-      {"a\r\n\r\nb", "a</P></P>b"},
-      {"a\rb\nc", "a\rb\nc"},
-      {" \r\n ", "&nbsp;</P>&nbsp;"},
-      {"<b>&\"\t</b>", "<b>&\"\t</b>"},
-      {"\xA1\xA1", "\xA1\xA1"},  // the full-width space stays
-      {"\xCA\xC7 \xCA\xC7\r\n", "\xCA\xC7&nbsp;\xCA\xC7</P>"},
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string expected;
   };
-  for (const auto& [input, expected] : cases) {
-    EXPECT_EQ(std::string(ConvertInput(Text(input)).view()), expected) << input;
+  // A1 A1 is the full-width space; CA C7 is 是.
+  // clang-format off
+  const Case cases[] = {
+      {"an empty input",                         "",                    ""},
+      {"two spaces",                             "  ",                  "&nbsp;&nbsp;"},
+      {"a line break at the end",                "a\r\n",               "a</P>"},
+      {"an empty line between two",              "a\r\n\r\nb",          "a</P></P>b"},
+      {"a lone CR and a lone LF",                "a\rb\nc",             "a\rb\nc"},
+      {"spaces around a line break",             " \r\n ",              "&nbsp;</P>&nbsp;"},
+      {"markup, a quote and a tab",              "<b>&\"\t</b>",         "<b>&\"\t</b>"},
+      {"the full-width space stays",             "\xA1\xA1",            "\xA1\xA1"},
+      {"a space and a break beside Chinese",     "\xCA\xC7 \xCA\xC7\r\n", "\xCA\xC7&nbsp;\xCA\xC7</P>"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::string(ConvertInput(Text(c.input)).view()), c.expected) << c.name;
   }
 }
 

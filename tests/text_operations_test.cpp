@@ -10,12 +10,11 @@ namespace vorlanta {
 namespace {
 
 TEST(ToText, WritesSignedDecimalAtTheLimits) {
-  const std::pair<std::int32_t, const char*> cases[] = {{0, "0"},
-                                                        {255, "255"},
-                                                        {-1, "-1"},
-                                                        {65280, "65280"},
-                                                        {INT32_MIN, "-2147483648"},
-                                                        {INT32_MAX, "2147483647"}};
+  // clang-format off
+  const std::pair<std::int32_t, const char*> cases[] = {
+      {0, "0"}, {255, "255"}, {-1, "-1"}, {65280, "65280"},
+      {INT32_MIN, "-2147483648"}, {INT32_MAX, "2147483647"}};
+  // clang-format on
   for (const auto& [value, expected] : cases) {
     EXPECT_EQ(ToText(value).view(), expected) << value;
   }
@@ -70,24 +69,27 @@ TEST(CopiesNeverShare, TextAndByteSetCopiesOwnTheirBytes) {
 
 TEST(CutRunDirectory, CutsAtTheLastSeparatorOutsideTwoByteCharacters) {
   struct Case {
+    const char* name;
     std::string path;
     char separator;
     std::string expected;
   };
+  // "\x95\x5C" is one two-byte character whose second byte is a backslash; D1 DD CA BE is 演示.
+  // clang-format off
   const Case cases[] = {
-      {"C:\\tool.exe", '\\', "C:"},
-      {"C:\\apps\\glow\\tool.exe", '\\', "C:\\apps\\glow"},
-      // "\x95\x5C" is one two-byte character whose second byte is a backslash.
-      {"C:\\\x95\x5C\\tool.exe", '\\', "C:\\\x95\x5C"},
-      {"C:\\a\x95\x5Ctool.exe", '\\', "C:"},
-      {"tool.exe", '\\', ""},
-      {"/usr/local/bin/vorlanta", '/', "/usr/local/bin"},
-      {"/vorlanta", '/', ""},
-      {"/home/\xD1\xDD\xCA\xBE/vorlanta", '/', "/home/\xD1\xDD\xCA\xBE"},
-      {std::string("/") + std::string(300, 'x') + "/vorlanta", '/', "/" + std::string(300, 'x')},
+      {"a program in the root of a drive", "C:\\tool.exe",                 '\\', "C:"},
+      {"a program two folders down",       "C:\\apps\\glow\\tool.exe",       '\\', "C:\\apps\\glow"},
+      {"a folder ending in a trail byte",  "C:\\\x95\x5C\\tool.exe",         '\\', "C:\\\x95\x5C"},
+      {"a trail byte is no separator",     "C:\\a\x95\x5Ctool.exe",          '\\', "C:"},
+      {"no separator at all",              "tool.exe",                     '\\', ""},
+      {"a path of this platform",          "/usr/local/bin/vorlanta",      '/',  "/usr/local/bin"},
+      {"a program in the root folder",     "/vorlanta",                    '/',  ""},
+      {"a folder named in Chinese",        "/home/\xD1\xDD\xCA\xBE/vorlanta", '/',  "/home/\xD1\xDD\xCA\xBE"},
+      {"a path past 260 bytes",            "/" + std::string(300, 'x') + "/vorlanta", '/', "/" + std::string(300, 'x')},
   };
+  // clang-format on
   for (const Case& c : cases) {
-    EXPECT_EQ(std::string(CutRunDirectory(c.path, c.separator).view()), c.expected) << c.path;
+    EXPECT_EQ(std::string(CutRunDirectory(c.path, c.separator).view()), c.expected) << c.name;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "core/run_directory.h"
 #include "main_window.h"
 #include "main_window_data.h"
+#include "platform/child_processes.h"
 #include "platform/process_info.h"
 #include "platform/termination_signals.h"
 #include "program_state.h"
@@ -121,7 +122,9 @@ void ShutDown() {
 void EndProgram(int status) {
   ShutDown();
   std::fflush(nullptr);
-  // The toolkit's own teardown is skipped: the process ends here with the status as given.
+  // The toolkit's own teardown is skipped: the process ends here with the status as given. The
+  // web engine's helpers end with it rather than outlive it.
+  platform::EndChildProcesses();
   _exit(status);
 }
 

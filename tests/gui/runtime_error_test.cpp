@@ -1,5 +1,7 @@
 // The run-time error box, seen from outside: its text, title, icon and button, and the status.
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QTimer>
 #include <cstdio>
 #include <exception>
@@ -8,6 +10,7 @@
 
 #include "core/memory.h"
 #include "core/text_operations.h"
+#include "platform/child_processes.h"
 #include "platform/message_box.h"
 #include "window_fixture.h"
 
@@ -104,6 +107,49 @@ TEST(RuntimeErrorDeathTest, ACodeOtherThanZeroIsShownToo) {
         ReportRuntimeError(Text(), -7);
       },
       ::testing::ExitedWithCode(255), HasSubstr(Box("运行时出错!\n\n错误代码：-7\n\n")));
+}
+
+}  // namespace
+}  // namespace vorlanta::testing
+
+namespace vorlanta::testing {
+namespace {
+
+// A process that ends without the toolkit's teardown takes what runs below it along: here a
+// shell and the program it started, two levels down.
+TEST(ChildProcessesDeathTest, EndingThemLeavesNothingRunningBelow) {
+  EXPECT_EXIT(
+      {
+        char folder[] = "/tmp/vorlanta-children-XXXXXX";
+        if (mkdtemp(folder) == nullptr) _exit(2);
+        const std::string record = std::string(folder) + "/pid";
+        const std::string command = "sleep 300 & echo $! > " + record + ".part; mv " + record +
+                                    ".part " + record + "; wait";
+        const pid_t shell = fork();
+        if (shell == 0) {
+          execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+          _exit(127);
+        }
+        std::string grandchild;
+        for (int i = 0; i < 2000 && grandchild.empty(); ++i) {
+          grandchild = ReadFile(record);
+          if (grandchild.empty()) usleep(5000);
+        }
+        const pid_t sleeper = static_cast<pid_t>(std::stol(grandchild));
+        platform::EndChildProcesses();
+        waitpid(shell, nullptr, 0);
+        // The sleeper, reparented once its shell was gone, ends too; give it a moment to go.
+        bool gone = false;
+        for (int i = 0; i < 400 && !gone; ++i) {
+          gone = kill(sleeper, 0) != 0 ||
+                 ReadFile("/proc/" + grandchild.substr(0, grandchild.find('\n')) + "/stat")
+                         .find(") Z") != std::string::npos;
+          if (!gone) usleep(5000);
+        }
+        std::fprintf(stderr, gone ? "nothing left\n" : "the sleeper still runs\n");
+        _exit(gone ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), HasSubstr("nothing left"));
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 #include <QTimer>
 #include <cstdio>
 
@@ -283,10 +283,7 @@ void WhenTheWindowIsActive(void (*step)(), int attempts_left = 600) {
 
 void RunProgramAndExit(void (*close_the_window)()) {
   QTimer::singleShot(0, [close_the_window] { WhenTheWindowIsActive(close_the_window); });
-  const int status = StartProgram(CountingParts());
-  ShutDown();
-  std::fflush(nullptr);
-  _exit(status);
+  EndProgram(StartProgram(CountingParts()));
 }
 
 TEST(ProgramEndDeathTest, EscInTheInputBoxClosesTheWindowAndEndsWithZero) {

@@ -1,0 +1,12 @@
+#pragma once
+// The processes this process has started and that still run below it.
+
+namespace vorlanta::platform {
+
+// Ends every process below this one (the web engine's helpers, as a rule), children first seen
+// first, with SIGKILL. For a process that is about to end without the toolkit's own teardown:
+// a helper whose browser vanished may otherwise live on by itself. A program started detached
+// (the home-page opener) is no longer below this process and is left alone.
+void EndChildProcesses();
+
+}  // namespace vorlanta::platform

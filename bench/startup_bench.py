@@ -108,7 +108,7 @@ def main():
         print(f"TABLE|{section}|vorlanta|not shown||||0")
         return
     print(f"cold start: median {statistics.median(times):.1f} ms   min {min(times):.1f}   "
-          f"max {max(times):.1f}   ({len(times)} runs; the first from the coldest caches)")
+          f"max {max(times):.1f}   ({len(times)} runs)")
     print(f"TABLE|{section}|vorlanta|{figure(statistics.median(times))} ms|"
           f"{spread(times, 'ms')}|||{len(times)}")
     memory_section = "Memory of the process tree (PSS, engine helpers included)"

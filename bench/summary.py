@@ -13,6 +13,7 @@ import sys
 # The sections in the order the table shows them; others follow in the order found.
 ORDER = [
     "Markup build",
+    "vorlanta-markup",
     "Keystroke to code box updated",
     "Keystroke to preview painted",
     "Long line and large paste",
@@ -25,6 +26,8 @@ LEGEND = {
     "Markup build": "the build's median time over the plain copy's median on the same bytes "
                     "(the build's own median time in brackets); the spread is its fastest and "
                     "slowest repetition over the copy's median.",
+    "vorlanta-markup": "the headless generator run on a 16 MB file, from starting the process "
+                       "until it has ended.",
     "Keystroke to code box updated": "from a key press in the input box until its routines "
                                      "have returned: markup rebuilt, code box set, page file "
                                      "written.",

@@ -44,14 +44,26 @@ fuzz: deps-test
 	$(MAKE) fuzz-test
 	$(FUZZ_BUILD)/fuzz/replace_subtext_fuzzer -max_total_time=$(FUZZ_SECONDS) fuzz/corpus/replace_subtext
 
+# Every benchmark, each one's output also saved in $(BENCH_RESULTS) with its exit status; then the
+# summary table of all of them, also written to $(BENCH_RESULTS)/table.md. A benchmark that fails
+# does not stop the others: the summary names it.
+BENCH_RESULTS ?= $(BUILD)/bench-results
+XVFB := xvfb-run -a -s "-screen 0 1024x768x24"
+bench_run = { $(2); echo $$? > $(BENCH_RESULTS)/$(1).status; } | tee $(BENCH_RESULTS)/$(1).txt
+
 bench: deps-test
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j $(JOBS) --target markup_bench preview_bench narrow_codec_bench memory_bench vorlanta-markup
-	$(BUILD)/bench/markup_bench
-	$(BUILD)/bench/narrow_codec_bench
-	python3 bench/markup_tool_bench.py $(BUILD)/cli/vorlanta-markup
-	xvfb-run -a -s "-screen 0 1024x768x24" $(BUILD)/bench/preview_bench
-	xvfb-run -a -s "-screen 0 1024x768x24" $(BUILD)/bench/memory_bench
+	cmake --build $(BUILD) -j $(JOBS) --target markup_bench preview_bench narrow_codec_bench \
+	  memory_bench edit_box_bench vorlanta vorlanta-markup
+	rm -rf $(BENCH_RESULTS) && mkdir -p $(BENCH_RESULTS) && cat /proc/loadavg > $(BENCH_RESULTS)/load-start
+	$(call bench_run,markup,$(BUILD)/bench/markup_bench)
+	$(call bench_run,narrow_codec,$(BUILD)/bench/narrow_codec_bench)
+	$(call bench_run,markup_tool,python3 bench/markup_tool_bench.py $(BUILD)/cli/vorlanta-markup)
+	$(call bench_run,edit_box,$(XVFB) $(BUILD)/bench/edit_box_bench)
+	$(call bench_run,startup,$(XVFB) python3 bench/startup_bench.py $(BUILD)/vorlanta)
+	$(call bench_run,preview,$(XVFB) $(BUILD)/bench/preview_bench)
+	$(call bench_run,memory,$(XVFB) $(BUILD)/bench/memory_bench)
+	python3 bench/summary.py $(BENCH_RESULTS)
 
 # The program in its own writable folder <prefix>/lib/vorlanta, linked from <prefix>/bin, with
 # its desktop entry and icons; and vorlanta-markup in <prefix>/bin.

@@ -2,6 +2,7 @@
 // a build that appends one byte or one replacement at a time. Prints the ratios at the end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -12,6 +13,7 @@
 #include "codegen/glow_templates.h"
 #include "core/replace_subtext.h"
 #include "inputs.h"
+#include "table_line.h"
 
 namespace vorlanta::bench {
 namespace {
@@ -77,6 +79,9 @@ void WholeBuild(benchmark::State& state, const Text& input) {
   }
 }
 
+// Microseconds, or milliseconds from a thousand of them.
+std::string Micros(double us) { return us >= 1000 ? Ms(us / 1000) : Figure(us) + " us"; }
+
 // Collects the times and prints, per input, how the build and ReplaceSubtext compare with the
 // copy, beside the byte-at-a-time build.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -84,13 +89,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      // The median of the repetitions: the machine this runs on is seldom quiet.
-      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+      // The median of the repetitions (the machine this runs on is seldom quiet), and the
+      // fastest and slowest for the spread.
+      if (run.run_type != Run::RT_Aggregate) continue;
+      const std::string& aggregate = run.aggregate_name;
+      if (aggregate != "median" && aggregate != "min" && aggregate != "max") continue;
       const std::string name = run.run_name.function_name;
       const std::size_t slash = name.find('/');
       const std::string input = name.substr(slash + 1);
       if (times_.find(input) == times_.end()) order_.push_back(input);
-      times_[input][name.substr(0, slash)] = run.GetAdjustedRealTime();
+      auto& times = aggregate == "median" ? times_ : aggregate == "min" ? fastest_ : slowest_;
+      times[input][name.substr(0, slash)] = run.GetAdjustedRealTime();
     }
   }
 
@@ -105,12 +114,33 @@ class RatioReporter : public benchmark::ConsoleReporter {
                   times.at("build") / copy, times.at("replace") / copy,
                   times.at("bytewise") / copy);
     }
+    // The summary rows: the build against the copy's median, its fastest and slowest
+    // repetitions beside the median one.
+    for (const std::string& input : order_) {
+      const double copy = times_.at(input).at("copy");
+      const double build = times_.at(input).at("build");
+      const double ratio = build / copy;
+      PrintTableRow({"Markup build (BuildGlowMarkup) / plain copy", input,
+                     Figure(ratio) + "x (" + Micros(build) + ")",
+                     Figure(fastest_.at(input).at("build") / copy) + "–" +
+                         Figure(slowest_.at(input).at("build") / copy) + "x",
+                     "≤ 50x", Verdict(ratio <= 50), "5"});
+    }
   }
 
  private:
   std::map<std::string, std::map<std::string, double>> times_;
+  std::map<std::string, std::map<std::string, double>> fastest_;
+  std::map<std::string, std::map<std::string, double>> slowest_;
   std::vector<std::string> order_;
 };
+
+double Fastest(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
+}
+double Slowest(const std::vector<double>& times) {
+  return *std::max_element(times.begin(), times.end());
+}
 
 std::string SizeName(std::size_t bytes) {
   return bytes >= (1 << 20) ? std::to_string(bytes >> 20) + "MB"
@@ -130,6 +160,8 @@ void RegisterAll() {
             ->Unit(benchmark::kMicrosecond)
             ->MinTime(0.1)
             ->Repetitions(5)
+            ->ComputeStatistics("min", Fastest)
+            ->ComputeStatistics("max", Slowest)
             ->ReportAggregatesOnly(true);
       };
       add("copy", PlainCopy);

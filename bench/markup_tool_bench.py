@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """vorlanta-markup on 16 MB inputs: the whole run of the process (start, read, check, convert,
-build, convert back, write), timed from outside, five runs a case. Prints medians and spreads.
+build, convert back, write), timed from outside, five runs a case. Prints medians and spreads,
+and a summary row for each input with the default UTF-8 output.
 Usage: markup_tool_bench.py PATH-TO-vorlanta-markup"""
 
 import os
@@ -36,6 +37,7 @@ def inputs():
 
 def main():
     tool = sys.argv[1]
+    rows = []
     print(f"{'input (16 MB)':<14} {'output':<7} {'median':>9} {'min':>9} {'max':>9}")
     with tempfile.TemporaryDirectory() as folder:
         for name, data in inputs():
@@ -51,6 +53,13 @@ def main():
                     times.append((time.perf_counter() - start) * 1000)
                 print(f"{name:<14} {label:<7} {statistics.median(times):7.0f}ms "
                       f"{min(times):7.0f}ms {max(times):7.0f}ms")
+                if not options:
+                    rows.append(f"TABLE|vorlanta-markup on 16 MB (the whole process)|{name}|"
+                                f"{statistics.median(times):.0f} ms|"
+                                f"{min(times):.0f}–{max(times):.0f} ms|< 1 s|"
+                                f"{'met' if statistics.median(times) < 1000 else 'missed'}|"
+                                f"{RUNS}")
+    print("\n".join(rows))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 // What the program holds after a large text has come and gone: the whole window with its preview,
 // a paste of 1 MB and then 16 MB into the input box, each cleared again. Prints the process's
-// resident memory at each step, and how long giving the free memory back took. Runs under an X
-// server (make bench starts one) or the offscreen platform.
+// resident memory at each step, and how long giving the free memory back took; and the PSS of
+// the whole process tree, the web engine's helpers included, at start and with each text. Runs
+// under an X server (make bench starts one) or the offscreen platform.
 
 #include <unistd.h>
 #include <QApplication>
@@ -20,7 +21,10 @@
 #include "core/memory.h"
 #include "core/run_directory.h"
 #include "inputs.h"
+#include "table_line.h"
+#include "tree_memory.h"
 #include "core/narrow_codec.h"
+#include "preview/engine_start.h"
 #include "preview/html_view.h"
 #include "preview/preview_parts.h"
 
@@ -60,10 +64,19 @@ void Idle(int milliseconds) {
   }
 }
 
+const char* const kTreeSection = "Memory of the process tree (PSS, engine helpers included)";
+
+void TreeRow(const std::string& when, double megabytes) {
+  PrintTableRow({kTreeSection, when, Figure(megabytes) + " MB", "", "", "", "1"});
+}
+
 void Measure(std::size_t bytes) {
   const double before = ResidentMegabytes();
   WriteInputAndSettle(Text(MakeInput(InputKind::CjkProse, bytes)));
   const double with_text = ResidentMegabytes();
+  const double tree = TreeMemoryMb();
+  std::printf("%5zu MB in the input box: the process tree's PSS %.0f MB\n", bytes >> 20, tree);
+  TreeRow("with " + std::to_string(bytes >> 20) + " MB of input (CJK prose)", tree);
   // What one return costs while the text is there, as after every pause in typing.
   QElapsedTimer timer;
   timer.start();
@@ -83,6 +96,7 @@ void Measure(std::size_t bytes) {
 
 int main(int argc, char** argv) {
   vorlanta::PrepareEmbedding();
+  vorlanta::PrepareWebEngine();
   QApplication application(argc, argv);
   vorlanta::ProgramParts parts = vorlanta::StandardParts();
   vorlanta::AddPreviewParts(parts);
@@ -93,6 +107,9 @@ int main(int argc, char** argv) {
   if (!vorlanta::LoadWindow(vorlanta::kMainWindow)) return 1;
   vorlanta::bench::WriteInputAndSettle(vorlanta::Text("x"));
   vorlanta::bench::Idle(1500);
+  const double start = vorlanta::bench::TreeMemoryMb();
+  std::printf("At start, one letter in the input box: the process tree's PSS %.0f MB\n", start);
+  vorlanta::bench::TreeRow("at start (one letter of input)", start);
   std::printf("Resident memory of the program around a large paste:\n");
   vorlanta::bench::Measure(1 << 20);
   vorlanta::bench::Measure(16 << 20);

@@ -35,6 +35,8 @@
 #include "core/text_operations.h"
 #include "core/write_to_file.h"
 #include "inputs.h"
+#include "table_line.h"
+#include "tree_memory.h"
 #include "core/narrow_codec.h"
 #include "preview/engine_start.h"
 #include "preview/html_view.h"
@@ -182,7 +184,31 @@ void Print(const char* what, std::size_t bytes, Figures figures) {
   std::printf(")\n");
 }
 
-void MeasureKeystrokes(std::size_t bytes, int repetitions) {
+std::string SizeLabel(std::size_t bytes) {
+  if (bytes >= (1 << 20)) return std::to_string(bytes >> 20) + " MB";
+  if (bytes >= (1 << 10)) return std::to_string(bytes >> 10) + " KB";
+  return std::to_string(bytes) + " B";
+}
+
+// The summary rows of the keystrokes at one size: until the routines had returned (the code box
+// and the page file written), and until the preview was painted, against its aim.
+void TableRows(std::size_t bytes, const Figures& figures, double painted_aim_ms) {
+  const std::string runs = std::to_string(figures.times.size());
+  const Spread handled = SpreadOf(figures.handled);
+  PrintTableRow({"Keystroke to code box updated", SizeLabel(bytes), Ms(handled.median),
+                 MsRange(handled), "", "", std::to_string(figures.handled.size())});
+  if (figures.times.empty()) {
+    PrintTableRow({"Keystroke to preview painted", SizeLabel(bytes), "did not finish", "",
+                   "≤ " + Ms(painted_aim_ms), Verdict(false), "0"});
+    return;
+  }
+  const Spread painted = SpreadOf(figures.times);
+  PrintTableRow({"Keystroke to preview painted", SizeLabel(bytes), Ms(painted.median),
+                 MsRange(painted), "≤ " + Ms(painted_aim_ms),
+                 Verdict(painted.median <= painted_aim_ms), runs});
+}
+
+void MeasureKeystrokes(std::size_t bytes, int repetitions, double painted_aim_ms) {
   {
     QSignalSpy settle(Page(), &QWebEnginePage::loadFinished);
     WriteText(ids::编辑框1, Text(MakeInput(InputKind::AsciiProse, bytes)));
@@ -204,6 +230,7 @@ void MeasureKeystrokes(std::size_t bytes, int repetitions) {
     figures.times.push_back(painted - start);
   }
   Print("keystroke", bytes, figures);
+  TableRows(bytes, figures, painted_aim_ms);
 }
 
 // The glow markup of the input, as the program builds it.
@@ -249,38 +276,6 @@ void MeasureEngineWithAndWithoutGlow(std::size_t bytes, int repetitions) {
   Scripts().insert(glow);
 }
 
-// The proportional share of memory (PSS) of this process and of every process below it (the web
-// engine's), in MB.
-double TreeMemoryMb() {
-  std::map<int, std::vector<int>> children;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    const std::size_t close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 2));
-    char state = 0;
-    int parent = 0;
-    rest >> state >> parent;
-    children[parent].push_back(std::stoi(name));
-  }
-  double kb = 0;
-  std::vector<int> pending{getpid()};
-  while (!pending.empty()) {
-    const int pid = pending.back();
-    pending.pop_back();
-    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    for (std::string line; std::getline(rollup, line);) {
-      if (line.rfind("Pss:", 0) == 0) kb += std::stod(line.substr(4));
-    }
-    for (const int child : children[pid]) pending.push_back(child);
-  }
-  return kb / 1024;
-}
-
 // Runs the event loop until a zero timer, posted now, fires: until the window answers again.
 double UntilAnswering(const QElapsedTimer& since) {
   bool answered = false;
@@ -289,10 +284,18 @@ double UntilAnswering(const QElapsedTimer& since) {
   return static_cast<double>(since.nsecsElapsed()) / 1e6;
 }
 
+// For the paste and for the keystroke after it: until the window answers again, and until the
+// preview was painted (0 when it never was).
+struct PasteFigures {
+  double answering[2] = {0, 0};
+  double painted[2] = {0, 0};
+};
+
 // Pastes `text` into the emptied input box with Ctrl+V, then types one letter at its end: for
 // each, the time until the page file has been written (the routines have returned) and until the
 // window answers again; then the time until the preview is painted, and the memory.
-void MeasurePaste(const char* name, const std::string& text) {
+PasteFigures MeasurePaste(const char* name, const std::string& text) {
+  PasteFigures figures;
   WriteText(ids::编辑框1, Text());
   {
     QSignalSpy settle(Page(), &QWebEnginePage::loadFinished);
@@ -326,6 +329,62 @@ void MeasurePaste(const char* name, const std::string& text) {
       std::printf("   never");
     }
     std::printf("   memory %6.0f MB\n", TreeMemoryMb());
+    figures.answering[paste ? 0 : 1] = answering;
+    figures.painted[paste ? 0 : 1] = painted ? shown : 0;
+  }
+  return figures;
+}
+
+// Several pastes of the same text, their figures side by side.
+struct PasteSeries {
+  std::vector<double> answering[2];
+  std::vector<double> painted[2];  // the ones that were painted
+  int runs = 0;
+};
+
+PasteSeries MeasurePastes(const char* name, const std::string& text, int repetitions) {
+  PasteSeries series;
+  for (int i = 0; i < repetitions; ++i) {
+    const PasteFigures figures = MeasurePaste(name, text);
+    for (const int step : {0, 1}) {
+      series.answering[step].push_back(figures.answering[step]);
+      if (figures.painted[step] != 0) series.painted[step].push_back(figures.painted[step]);
+    }
+    ++series.runs;
+  }
+  return series;
+}
+
+const char* const kStep[] = {"paste", "next keystroke"};
+
+// The summary rows of a series: the window answering again after the paste and after the next
+// keystroke, against a limit in ms (0: none) or against another series, then the preview.
+void PasteRows(const std::string& name, const PasteSeries& series, double limit_ms,
+               const PasteSeries* against, const std::string& against_name) {
+  const char* const section = "Long line and large paste";
+  for (const int step : {0, 1}) {
+    const Spread answering = SpreadOf(series.answering[step]);
+    std::string aim;
+    std::string verdict;
+    if (limit_ms > 0) {
+      aim = "≤ " + Ms(limit_ms);
+      verdict = Verdict(answering.median <= limit_ms);
+    } else if (against != nullptr) {
+      const double other = SpreadOf(against->answering[step]).median;
+      aim = "≤ " + against_name + " (" + Ms(other) + ", +10% noise)";
+      verdict = Verdict(answering.median <= other * 1.1);
+    }
+    PrintTableRow({section, name + ", " + kStep[step] + ": window answers", Ms(answering.median),
+                   series.runs > 1 ? MsRange(answering) : "", aim, verdict,
+                   std::to_string(series.runs)});
+  }
+  for (const int step : {0, 1}) {
+    const Spread painted = SpreadOf(series.painted[step]);
+    const std::size_t shown = series.painted[step].size();
+    PrintTableRow({section, name + ", " + kStep[step] + ": preview painted",
+                   shown == 0 ? "never" : Ms(painted.median), shown > 1 ? MsRange(painted) : "",
+                   limit_ms > 0 ? "may lag" : "", "",
+                   std::to_string(shown) + " of " + std::to_string(series.runs)});
   }
 }
 
@@ -363,9 +422,9 @@ int main(int argc, char** argv) {
   using vorlanta::bench::MeasureEngineWithAndWithoutGlow;
   using vorlanta::bench::MeasureKeystrokes;
   std::printf("Keystroke to painted preview (auto-preview on), to the view's painted frame:\n");
-  MeasureKeystrokes(100, 30);
-  MeasureKeystrokes(10 << 10, 30);
-  MeasureKeystrokes(1 << 20, 5);
+  MeasureKeystrokes(100, 30, 20);
+  MeasureKeystrokes(10 << 10, 30, 30);
+  MeasureKeystrokes(1 << 20, 5, 800);
   std::printf(
       "The engine alone, from sending the view to a page file of glow markup (its size given)\n"
       "to the painted frame, with the glow script and without it:\n");
@@ -379,13 +438,19 @@ int main(int argc, char** argv) {
   using vorlanta::bench::InputKind;
   using vorlanta::bench::Letters;
   using vorlanta::bench::MakeInput;
-  vorlanta::bench::MeasurePaste("128KB without spaces", Letters(128 << 10));
-  vorlanta::bench::MeasurePaste("256KB without spaces", Letters(256 << 10));
-  vorlanta::bench::MeasurePaste("1MB without spaces", Letters(1 << 20));
-  vorlanta::bench::MeasurePaste("1MB prose, one paragraph", vorlanta::bench::OneParagraph(MakeInput(
-                                                                InputKind::AsciiProse, 1 << 20)));
-  vorlanta::bench::MeasurePaste("1MB prose", MakeInput(InputKind::AsciiProse, 1 << 20));
-  vorlanta::bench::MeasurePaste("16MB prose", MakeInput(InputKind::AsciiProse, 16 << 20));
+  using vorlanta::bench::MeasurePaste;
+  using vorlanta::bench::MeasurePastes;
+  using vorlanta::bench::PasteRows;
+  MeasurePaste("128KB without spaces", Letters(128 << 10));
+  MeasurePaste("256KB without spaces", Letters(256 << 10));
+  const auto letters = MeasurePastes("1MB without spaces", Letters(1 << 20), 3);
+  MeasurePaste("1MB prose, one paragraph",
+               vorlanta::bench::OneParagraph(MakeInput(InputKind::AsciiProse, 1 << 20)));
+  const auto prose = MeasurePastes("1MB prose", MakeInput(InputKind::AsciiProse, 1 << 20), 3);
+  const auto large = MeasurePastes("16MB prose", MakeInput(InputKind::AsciiProse, 16 << 20), 1);
+  PasteRows("1 MB one line without spaces", letters, 0, &prose, "1 MB prose");
+  PasteRows("1 MB prose", prose, 0, nullptr, "");
+  PasteRows("16 MB prose", large, 2000, nullptr, "");
   vorlanta::DestroyWindow(vorlanta::kMainWindow);
   return 0;
 }

@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Collects the summary rows that the benchmarks printed ("TABLE|section|row|median|spread|aim|
+verdict|runs") from their saved outputs in a folder, and prints one table in Markdown, with the
+machine it was measured on; writes the same to table.md in that folder. A benchmark that ended
+with a non-zero status (in NAME.status beside its NAME.txt) or printed nothing is named under the
+table.
+Usage: summary.py RESULTS-FOLDER"""
+
+import datetime
+import os
+import sys
+
+# The sections in the order the table shows them; others follow in the order found.
+ORDER = [
+    "Markup build",
+    "vorlanta-markup",
+    "Keystroke to code box updated",
+    "Keystroke to preview painted",
+    "Long line and large paste",
+    "Cold start",
+    "Memory of the process tree",
+]
+HEADER = ["", "median", "spread (min–max)", "aim", "", "runs"]
+# What each section measures, under the table.
+LEGEND = {
+    "Markup build": "the build's median time over the plain copy's median on the same bytes "
+                    "(the build's own median time in brackets); the spread is its fastest and "
+                    "slowest repetition over the copy's median.",
+    "vorlanta-markup": "the headless generator run on a 16 MB file, from starting the process "
+                       "until it has ended.",
+    "Keystroke to code box updated": "from a key press in the input box until its routines "
+                                     "have returned: markup rebuilt, code box set, page file "
+                                     "written.",
+    "Keystroke to preview painted": "from the same key press to the view's painted frame "
+                                    "holding the new page.",
+    "Long line and large paste": "Ctrl+V into the emptied input box, then one letter typed: "
+                                 "until the window's event loop answers again, and until the "
+                                 "preview is painted.",
+    "Cold start": "the built executable started as a separate process until the X server "
+                  "reports its window viewable (polled with xdotool).",
+    "Memory of the process tree": "PSS summed over the program and every process below it "
+                                  "(the engine's renderers); the rows with input come from "
+                                  "the window in the benchmark process.",
+}
+
+
+def read_rows(folder):
+    """The rows by section, in the order found, and the notes on benchmarks that failed."""
+    sections, notes = {}, []
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".txt"):
+            continue
+        with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as output:
+            lines = output.read().splitlines()
+        for line in lines:
+            fields = line.split("|")
+            if fields[0] == "TABLE" and len(fields) == 8:
+                sections.setdefault(fields[1], []).append(fields[2:])
+        try:
+            with open(os.path.join(folder, name[:-4] + ".status")) as status_file:
+                status = status_file.read().strip()
+        except OSError:
+            status = "0"
+        if status != "0":
+            notes.append(f"{name[:-4]} ended with status {status}")
+        if not lines:
+            notes.append(f"{name[:-4]} printed nothing")
+    return sections, notes
+
+
+def section_rank(title):
+    for rank, start in enumerate(ORDER):
+        if title.startswith(start):
+            return rank
+    return len(ORDER)
+
+
+def markdown(sections):
+    rows = []
+    for title in sorted(sections, key=section_rank):
+        rows.append([f"**{title}**", "", "", "", "", ""])
+        rows.extend([f"  {row}", median, spread, aim, verdict, runs]
+                    for row, median, spread, aim, verdict, runs in sections[title])
+    widths = [max(len(row[i]) for row in rows + [HEADER]) for i in range(len(HEADER))]
+
+    def line(cells):
+        return "| " + " | ".join(cell.ljust(width) for cell, width in zip(cells, widths)) + " |"
+
+    return "\n".join([line(HEADER), "|" + "|".join("-" * (w + 2) for w in widths) + "|"] +
+                     [line(row) for row in rows])
+
+
+def cpu_model():
+    with open("/proc/cpuinfo") as info:
+        for line in info:
+            if line.startswith("model name"):
+                return line.split(":", 1)[1].strip()
+    return "unknown CPU"
+
+
+def memory_gb():
+    with open("/proc/meminfo") as info:
+        for line in info:
+            if line.startswith("MemTotal:"):
+                return int(line.split()[1]) / (1 << 20)
+    return 0
+
+
+def load(folder):
+    """The load average (1, 5, 15 minutes) when the benchmarks began, and now."""
+    with open("/proc/loadavg") as now:
+        end = " ".join(now.read().split()[:3])
+    try:
+        with open(os.path.join(folder, "load-start")) as start:
+            begin = " ".join(start.read().split()[:3])
+    except OSError:
+        begin = "?"
+    return begin, end
+
+
+def machine(folder):
+    begin, end = load(folder)
+    date = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+    return (f"{os.cpu_count()} cores (nproc {len(os.sched_getaffinity(0))}) of {cpu_model()}, "
+            f"{memory_gb():.1f} GB memory; {date}; load average {begin} at the start, "
+            f"{end} at the end")
+
+
+def main():
+    folder = sys.argv[1]
+    sections, notes = read_rows(folder)
+    text = ["## Benchmark summary", "", f"Machine: {machine(folder)}", "", markdown(sections), ""]
+    text += [f"- {start}: {LEGEND[start]}" for start in ORDER
+             if any(title.startswith(start) for title in sections)]
+    if notes:
+        text += [""] + [f"- {note}: its rows may be missing." for note in notes]
+    text = "\n".join(text) + "\n"
+    print()
+    print(text, end="")
+    with open(os.path.join(folder, "table.md"), "w", encoding="utf-8") as table:
+        table.write(text)
+
+
+if __name__ == "__main__":
+    main()

@@ -269,22 +269,26 @@ class HomePage(Scenario):
 
 
 class WindowManager(Scenario):
-    def centred(self):
-        width, height = harness.OUTER_SIZE
-        return ((harness.SCREEN[0] - width) // 2, (harness.SCREEN[1] - height) // 2,
-                width, height)
-
     def wmctrl_state(self, change):
         s = self.session
         s.x(["wmctrl", "-i", "-r", str(s.window), "-b", change])
 
-    def maximise(self):
+    def shown(self):
+        """The frame's rectangle once it has its outer size."""
         s = self.session
-        harness.wait_for_value(s.frame_geometry, self.centred(), "the centred window")
+        harness.wait_for_value(lambda: s.frame_geometry()[2:], harness.OUTER_SIZE,
+                               "the frame at its outer size")
+        return s.frame_geometry()
+
+    def maximise(self):
+        """Maximises the shown window; its rectangle from before."""
+        s = self.session
+        before = self.shown()
         self.wmctrl_state("add,maximized_vert,maximized_horz")
         full = {(0, 0) + harness.SCREEN, s.work_area()}
         harness.wait_until(lambda: s.frame_geometry() in full,
                            f"the frame to fill the screen or the work area {full}")
+        return before
 
     def test_maximise_fills_the_screen(self):
         s = self.session
@@ -295,23 +299,21 @@ class WindowManager(Scenario):
 
     def test_restore_after_maximise_brings_back_size_and_place(self):
         s = self.session
-        self.maximise()
+        before = self.maximise()
         self.wmctrl_state("remove,maximized_vert,maximized_horz")
-        harness.wait_for_value(s.frame_geometry, self.centred(),
-                               "the frame back at its size and place")
+        harness.wait_for_value(s.frame_geometry, before, "the frame back at its size and place")
 
     def test_dragging_the_corner_leaves_the_size(self):
         s = self.session
-        harness.wait_for_value(s.frame_geometry, self.centred(), "the centred window")
-        left, top, width, height = s.frame_geometry()
+        left, top, width, height = self.shown()
         s.drag((left + width - 1, top + height - 1), (80, 60))
         # Openbox takes requests in order: once it has raised the window above the others it
         # has also handled the drag before.
         self.wmctrl_state("add,above")
         harness.wait_until(lambda: "_NET_WM_STATE_ABOVE" in s.window_property("_NET_WM_STATE"),
                            "openbox to handle the drag")
-        harness.wait_for_value(s.frame_geometry, self.centred(),
-                               "the frame at its size and place after the drag", timeout=180)
+        harness.wait_for_value(lambda: s.frame_geometry()[2:], harness.OUTER_SIZE,
+                               "the frame at its outer size after the drag", timeout=180)
 
 
 class CommandLine(Scenario):

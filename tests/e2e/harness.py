@@ -164,9 +164,10 @@ class Session:
     """One run of the program on a fresh X server under openbox.
 
     stand_ins: programs put first on the program's PATH, as {name: shell script text}, for the
-    commands the program starts (a URL opener, say), so a test can see how they were called."""
+    commands the program starts (a URL opener, say), so a test can see how they were called.
+    arguments: words given to the program after its name."""
 
-    def __init__(self, program, stand_ins=None):
+    def __init__(self, program, stand_ins=None, arguments=()):
         self.folder = tempfile.mkdtemp(prefix="vorlanta-e2e-")
         self._processes = []
         self.program = None
@@ -175,7 +176,7 @@ class Session:
         try:
             self._start_x_server()
             self._start_window_manager()
-            self._start_program(program, stand_ins or {})
+            self._start_program(program, stand_ins or {}, list(arguments))
         except BaseException:
             self.close()
             raise
@@ -257,7 +258,7 @@ class Session:
         return subprocess.run(["xwininfo", "-id", str(window)], env=self.env,
                               capture_output=True, timeout=60).returncode == 0
 
-    def _start_program(self, program, stand_ins):
+    def _start_program(self, program, stand_ins, arguments):
         # The page file is written beside the executable, so the program runs from a copy here.
         self.program_path = os.path.join(self.folder, "vorlanta")
         shutil.copy2(program, self.program_path)
@@ -273,8 +274,8 @@ class Session:
         env["PATH"] = stand_in_folder + os.pathsep + env.get("PATH", "")
         env["QTWEBENGINE_REMOTE_DEBUGGING"] = f"127.0.0.1:{self.debugging_port}"
         env.pop("QT_QPA_PLATFORM", None)
-        self.program = self._popen([self.program_path], "program.log", cwd="/", env=env,
-                                   stdin=subprocess.DEVNULL)
+        self.program = self._popen([self.program_path, *arguments], "program.log", cwd="/",
+                                   env=env, stdin=subprocess.DEVNULL)
         self.window = wait_until(self._find_window, f"the window \"{TITLE}\" to be shown")
         wait_until(lambda: self._frame_of(self.window) != self.window,
                    "openbox to frame the window")
@@ -359,6 +360,38 @@ class Session:
     def title(self):
         return self.x(["xdotool", "getwindowname", str(self.window)]).strip()
 
+    def window_property(self, name, window=None):
+        """A property of the program's window (or of `window`) as xprop prints it after the
+        name; empty when the window does not have it."""
+        line = self.x(["xprop", "-id", str(window or self.window), name]).strip()
+        head, separator, value = line.partition(" = ")
+        return value if separator else ""
+
+    def work_area(self):
+        """The part of the screen that the window manager gives to windows: left, top, width,
+        height."""
+        line = self.x(["xprop", "-root", "_NET_WORKAREA"])
+        values = [int(word) for word in line.partition("=")[2].replace(",", " ").split()]
+        return tuple(values[:4])
+
+    def popups(self):
+        """The program's shown windows that no window manager frames (a palette, a menu): the
+        ones that sit right on the root window."""
+        return [window for window in
+                self.search_windows("--onlyvisible", "--maxdepth", "1", "--pid",
+                                    str(self.program.pid))
+                if window != self.window and self._frame_of(window) == window]
+
+    def client_geometry(self):
+        """The window's client area on the screen: left, top, width, height."""
+        return self._geometry(self.window)
+
+    def window_geometry(self, window):
+        return self._geometry(window)
+
+    def window_exists(self):
+        return self._exists(self.window)
+
     def screenshot(self, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         self.x(["import", "-window", str(self._frame_of(self.window)), path])
@@ -367,8 +400,12 @@ class Session:
 
     def click(self, control):
         left, top, width, height = CONTROLS[control]
-        self.x(["xdotool", "mousemove", "--sync", "--window", str(self.window),
-                str(left + width // 2), str(top + height // 2), "click", "1"])
+        x, y = left + width // 2, top + height // 2
+        # A synchronous move waits for the pointer to move, and for a long time when it is
+        # already there, so it starts from the next pixel.
+        self.x(["xdotool", "mousemove", "--window", str(self.window), str(x + 1), str(y + 1),
+                "mousemove", "--sync", "--window", str(self.window), str(x), str(y),
+                "click", "1"])
 
     def type(self, text):
         """Types Latin text key by key; a line break is the Return key."""
@@ -380,6 +417,16 @@ class Session:
 
     def key(self, *keys):
         self.x(["xdotool", "key", "--delay", "20"] + list(keys))
+
+    def drag(self, start, offset, steps=4):
+        """Presses the left button at `start` (screen coordinates), moves the pointer by
+        `offset` in `steps` moves, and releases it there."""
+        x, y = start
+        self.x(["xdotool", "mousemove", "--sync", str(x), str(y), "mousedown", "1"])
+        for step in range(1, steps + 1):
+            self.x(["xdotool", "mousemove", "--sync", str(x + offset[0] * step // steps),
+                    str(y + offset[1] * step // steps)])
+        self.x(["xdotool", "mouseup", "1"])
 
     def set_clipboard(self, text):
         """Another program, xclip, owns the clipboard with `text` until someone takes it."""
@@ -414,6 +461,10 @@ class Session:
             except FileNotFoundError:
                 seen = None
             raise Timeout(f"the page file holds {seen!r}, not {expected!r}") from None
+
+    def clipboard_targets(self):
+        """The formats that the clipboard's owner offers."""
+        return self.clipboard_text("TARGETS").decode().split()
 
     def clipboard_text(self, target="UTF8_STRING"):
         """The clipboard as another program reads it."""

@@ -6,9 +6,11 @@ VORLANTA_E2E_ARTEFACTS (a folder for the screenshot) in the environment; argumen
 A new scenario opens a Session, acts through its click/type/key/paste, and waits on its readers."""
 
 import os
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -19,6 +21,7 @@ from harness import Session, normalised  # noqa: E402
 PROGRAM = os.environ.get("VORLANTA_PROGRAM", "")
 MARKUP = os.environ.get("VORLANTA_MARKUP", "")
 ARTEFACTS = os.environ.get("VORLANTA_E2E_ARTEFACTS", "")
+HOME_PAGE = os.environ.get("VORLANTA_HOME_PAGE", "")
 
 
 def narrow(text):
@@ -31,11 +34,29 @@ def markup(text, *options):
                           capture_output=True, timeout=60).stdout
 
 
+def markup_utf8(text, *options):
+    """The same markup as UTF-8, the way the clipboard gives it to other programs."""
+    return subprocess.run([MARKUP, *options], input=text.encode(), check=True,
+                          capture_output=True, timeout=60).stdout
+
+
 class Scenario(unittest.TestCase):
+    """A test with a session of the program; `start_in_set_up = False` lets a test start its
+    own, with stand-ins or arguments."""
+    start_in_set_up = True
+
     def setUp(self):
-        self.session = Session(PROGRAM)
+        self.session = None
+        if self.start_in_set_up:
+            self.start()
+
+    def start(self, **options):
+        self.session = Session(PROGRAM, **options)
+        return self.session
 
     def tearDown(self):
+        if self.session is None:
+            return
         self.session.close()
         failed = any(error for _, error in
                      (self._outcome.result.errors + self._outcome.result.failures)
@@ -43,6 +64,12 @@ class Scenario(unittest.TestCase):
         if failed:
             for name, log in self.session.logs.items():
                 print(f"--- {name} ---\n{log}", file=sys.stderr)
+
+    def copy_code(self):
+        """The code box's text as another program gets it after a click on 复制代码."""
+        s = self.session
+        s.click("copy")
+        return s.clipboard_text()
 
 
 class Start(Scenario):
@@ -106,11 +133,212 @@ class AutoPreviewOff(Scenario):
         s.wait_for_preview("no preview yet")
 
 
+class Palette(Scenario):
+    def open_palette(self, key):
+        s = self.session
+        s.key(key)
+        return harness.wait_until(s.popups, f"the palette to open on {key}")
+
+    def wait_closed(self, what):
+        harness.wait_until(lambda: not self.session.popups(), what)
+
+    def test_colours_chosen_by_keyboard_reach_page_and_preview(self):
+        s = self.session
+        text = "Glow (red), then blue!"
+        s.click("input")
+        s.type(text)
+        s.wait_for_page(markup(text))
+        s.key("Tab")  # from the input box to the colour picker
+        self.open_palette("space")
+        s.key("Left", "Return")  # 绿色, the start colour, to 红色 before it
+        s.wait_for_page(markup(text, "--colour", "255"))
+        self.wait_closed("the palette to close on Return")
+        self.open_palette("alt+Down")
+        s.key("Right", "Right", "Right", "Return")  # 红色 to 绿色, 黄色 and 蓝色
+        s.wait_for_page(markup(text, "--colour", "16711680"))
+        self.wait_closed("the palette to close on Return")
+        s.wait_for_preview(text)
+
+    def test_palette_opens_below_the_pickers_lower_left_corner(self):
+        s = self.session
+        harness.wait_for_value(lambda: s.frame_geometry()[2:], harness.OUTER_SIZE,
+                               "the window at its outer size")
+        s.click("input")
+        s.key("Tab")
+        palette = self.open_palette("space")[0]
+        left, top, _, _ = s.client_geometry()
+        picker_left, picker_top, _, picker_height = harness.CONTROLS["colour_picker"]
+        harness.wait_for_value(lambda: s.window_geometry(palette)[:2],
+                               (left + picker_left, top + picker_top + picker_height),
+                               "the palette's top-left corner")
+
+    def test_esc_closes_only_the_palette(self):
+        s = self.session
+        s.click("input")
+        s.key("Tab")
+        self.open_palette("space")
+        s.key("Right", "Escape")  # a highlight moved, then cancelled: the colour stays
+        self.wait_closed("the palette to close on Esc")
+        self.assertIsNone(s.program.poll(), "the program still runs")
+        self.assertTrue(s.window_exists(), "the window is still there")
+        s.click("input")
+        s.type("still here")
+        s.wait_for_page(markup("still here"))
+        self.assertIsNone(s.program.poll())
+
+
+class Clipboard(Scenario):
+    def test_copy_code_gives_other_programs_the_code_box_text(self):
+        s = self.session
+        s.wait_for_page(narrow(harness.BLURB))
+        harness.wait_for_value(self.copy_code, harness.BLURB.encode(),
+                               "the blurb on the clipboard, line breaks kept")
+        self.assertNotIn("text/html", s.clipboard_targets())
+
+        text = "发光 Glow ©€ <b>粗</b>\n第二行 😀 𠀀"
+        s.click("input")
+        s.paste(text)
+        s.wait_for_page(markup(text))
+        harness.wait_for_value(self.copy_code, markup_utf8(text),
+                               "the markup on the clipboard as UTF-8")
+        self.assertNotIn("text/html", s.clipboard_targets())
+
+        s.click("clear")
+        s.wait_for_page(markup(""))
+        harness.wait_for_value(self.copy_code, markup_utf8(""),
+                               "the empty frame on the clipboard")
+
+
+class ClearWithoutAutoPreview(Scenario):
+    def test_clear_leaves_the_page_until_the_preview_button(self):
+        s = self.session
+        text = "cleared later"
+        s.click("input")
+        s.type(text)
+        s.wait_for_page(markup(text))
+        s.click("auto_preview")
+        # The copy is handled after the click before it, and after the page was closed.
+        harness.wait_for_value(self.copy_code, markup_utf8(text), "the markup copied")
+        writes = s.page_writes()
+        s.click("clear")
+        harness.wait_for_value(self.copy_code, markup_utf8(""), "the cleared code copied")
+        self.assertEqual(writes.count(), 0, "clearing wrote no page")
+        self.assertEqual(s.page_bytes(), markup(text))
+        s.click("preview_button")
+        s.wait_for_page(markup(""))
+        self.assertEqual(writes.count(), 1, "only the button wrote the page")
+        writes.close()
+        s.wait_for_preview("")
+
+
+class HomePage(Scenario):
+    start_in_set_up = False
+
+    def setUp(self):
+        super().setUp()
+        self.records = tempfile.mkdtemp(prefix="vorlanta-e2e-records-")
+        self.addCleanup(shutil.rmtree, self.records, True)
+
+    def stand_in(self):
+        """A program that writes its arguments, one a line in brackets, into a file named
+        after itself, whole or not at all."""
+        return ("#!/bin/sh\n"
+                f"record='{self.records}'/$(basename \"$0\")\n"
+                "for word in \"$@\"; do printf '[%s]\\n' \"$word\"; done > \"$record.part\"\n"
+                "mv \"$record.part\" \"$record\"\n")
+
+    def record(self, name):
+        path = os.path.join(self.records, name)
+        harness.wait_until(lambda: os.path.exists(path), f"{name} to be started")
+        with open(path, encoding="utf-8") as record:
+            return record.read()
+
+    def test_the_home_page_goes_to_explorer_as_one_argument(self):
+        s = self.start(stand_ins={"explorer": self.stand_in(), "xdg-open": self.stand_in()})
+        s.click("home_page")
+        self.assertEqual(self.record("explorer"), f"[{HOME_PAGE}]\n")
+        self.assertFalse(os.path.exists(os.path.join(self.records, "xdg-open")))
+
+    def test_without_explorer_the_url_opener_gets_the_address(self):
+        if shutil.which("explorer"):
+            self.skipTest(f"this machine has a program named explorer: {shutil.which('explorer')}")
+        s = self.start(stand_ins={"xdg-open": self.stand_in()})
+        s.click("home_page")
+        self.assertEqual(self.record("xdg-open"), f"[{HOME_PAGE}]\n")
+        self.assertIsNone(s.program.poll())
+
+
+class WindowManager(Scenario):
+    def wmctrl_state(self, change):
+        s = self.session
+        s.x(["wmctrl", "-i", "-r", str(s.window), "-b", change])
+
+    def shown(self):
+        """The frame's rectangle once it has its outer size."""
+        s = self.session
+        harness.wait_for_value(lambda: s.frame_geometry()[2:], harness.OUTER_SIZE,
+                               "the frame at its outer size")
+        return s.frame_geometry()
+
+    def maximise(self):
+        """Maximises the shown window; its rectangle from before."""
+        s = self.session
+        before = self.shown()
+        self.wmctrl_state("add,maximized_vert,maximized_horz")
+        full = {(0, 0) + harness.SCREEN, s.work_area()}
+        harness.wait_until(lambda: s.frame_geometry() in full,
+                           f"the frame to fill the screen or the work area {full}")
+        return before
+
+    def test_maximise_fills_the_screen(self):
+        s = self.session
+        actions = s.window_property("_NET_WM_ALLOWED_ACTIONS")
+        self.assertIn("_NET_WM_ACTION_MAXIMIZE_HORZ", actions)
+        self.assertIn("_NET_WM_ACTION_MAXIMIZE_VERT", actions)
+        self.maximise()
+
+    def test_restore_after_maximise_brings_back_size_and_place(self):
+        s = self.session
+        before = self.maximise()
+        self.wmctrl_state("remove,maximized_vert,maximized_horz")
+        harness.wait_for_value(s.frame_geometry, before, "the frame back at its size and place")
+
+    def test_dragging_the_corner_leaves_the_size(self):
+        s = self.session
+        left, top, width, height = self.shown()
+        s.drag((left + width - 1, top + height - 1), (80, 60))
+        # Openbox takes requests in order: once it has raised the window above the others it
+        # has also handled the drag before.
+        self.wmctrl_state("add,above")
+        harness.wait_until(lambda: "_NET_WM_STATE_ABOVE" in s.window_property("_NET_WM_STATE"),
+                           "openbox to handle the drag")
+        harness.wait_for_value(lambda: s.frame_geometry()[2:], harness.OUTER_SIZE,
+                               "the frame at its outer size after the drag", timeout=180)
+
+
+class CommandLine(Scenario):
+    start_in_set_up = False
+
+    def test_toolkit_options_are_ignored(self):
+        s = self.start(arguments=["-qwindowtitle", "HACKED", "-reverse", "-platform",
+                                  "offscreen"])
+        self.assertEqual(s.title(), harness.TITLE)
+        s.click("input")
+        s.type("on X")
+        s.wait_for_page(markup("on X"))
+
+
 class Closing(Scenario):
     def test_esc_closes_the_window_with_status_0(self):
         s = self.session
         s.click("input")
         s.key("Escape")
+        self.assertEqual(s.exit_status(), 0)
+
+    def test_sigterm_closes_the_window_with_status_0(self):
+        s = self.session
+        s.wait_for_page(narrow(harness.BLURB))
+        os.kill(s.program.pid, signal.SIGTERM)
         self.assertEqual(s.exit_status(), 0)
 
 

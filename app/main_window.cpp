@@ -5,11 +5,14 @@
 #include <QIcon>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <optional>
 
 #include "colours.h"
 #include "event_delivery.h"
 #include "keyboard.h"
 #include "platform/toolkit_text.h"
+#include "platform/window_position.h"
 #include "window_loader.h"
 
 namespace vorlanta {
@@ -33,8 +36,9 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-constexpr int kFrameLookInterval = 25;  // milliseconds
-constexpr int kFrameLooks = 200;        // five seconds
+constexpr int kFrameLookInterval = 25;        // milliseconds
+constexpr int kFrameLooks = 1200;             // thirty seconds: a loaded machine frames late
+constexpr int kSettleAfterStateChange = 500;  // milliseconds
 
 }  // namespace
 
@@ -57,6 +61,10 @@ MainWindow::MainWindow(WindowId id, const ControlRecord& record)
   frame_watch_ = new QTimer(this);
   frame_watch_->setInterval(kFrameLookInterval);
   connect(frame_watch_, &QTimer::timeout, this, &MainWindow::LookForFrame);
+  settling_ = new QTimer(this);
+  settling_->setSingleShot(true);
+  settling_->setInterval(kSettleAfterStateChange);
+  connect(settling_, &QTimer::timeout, this, &MainWindow::KeepClientSize);
 }
 
 // Window managers offer maximising only to a window that they may resize; so the window keeps its
@@ -84,9 +92,10 @@ void MainWindow::PlaceCentred() {
 
 // The frame's thickness is known only once the window manager has framed the window: if the
 // outer size is not the defined one then, the client size is corrected and the window put back
-// at its place.
+// at its place. It is learnt while the window looks for its frame after it is shown, in the normal
+// state: a maximised window's frame is another one, which must not set the restored size.
 void MainWindow::FitFrame() {
-  if (!InNormalState()) return;
+  if (!InNormalState() || !frame_watch_->isActive()) return;
   const QSize extra = frameGeometry().size() - size();
   if (extra == frame_extra_) return;
   frame_extra_ = extra;
@@ -109,17 +118,15 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FitFrame();
-  if (InNormalState() && size() != ClientSize()) {
-    QTimer::singleShot(0, this, [this] {
-      if (InNormalState() && size() != ClientSize()) resize(ClientSize());
-    });
+  if (InNormalState() && size() != ClientSize() && !settling_->isActive()) {
+    QTimer::singleShot(0, this, &MainWindow::KeepClientSize);
   }
   if (isVisible()) RaiseEvent(id_, id_, event::kResized);
 }
 
 // A window manager tells the frame's size some time after it has framed the window, with no
-// move or resize of the window to go with it. So the window looks for it now and then for a few
-// seconds after it is shown; without a window manager it finds none, and stays as it is.
+// move or resize of the window to go with it. So the window looks for it now and then for up to
+// half a minute after it is shown; without a window manager it finds none, and stays as it is.
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   frame_looks_ = 0;
@@ -127,18 +134,35 @@ void MainWindow::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, &MainWindow::FitFrame);
 }
 
+// Done once the frame is known and the window lies where it was put, as the X server has it: the
+// toolkit may still believe the client area is where the frame should be, and then a move to the
+// same place seems to change nothing to it, so the move goes to the window itself.
 void MainWindow::LookForFrame() {
   FitFrame();
-  if (!frame_extra_.isEmpty() || ++frame_looks_ >= kFrameLooks) frame_watch_->stop();
+  const bool framed = !frame_extra_.isEmpty();
+  if (framed && InNormalState()) {
+    const std::optional<QPoint> client = platform::ClientPositionOnScreen(this);
+    const QPoint frame_corner =
+        client ? *client - (geometry().topLeft() - frameGeometry().topLeft()) : pos();
+    if (frame_corner != corner_ && ++frame_looks_ < kFrameLooks) {
+      windowHandle()->setFramePosition(corner_);
+      return;
+    }
+  }
+  if (framed || ++frame_looks_ >= kFrameLooks) frame_watch_->stop();
 }
 
 // Maximised, the window fills the screen and every control keeps its place and size; restored,
-// it has its own size again.
+// it has its own size again. The window manager restores the size and the place itself, some
+// time after the state has changed: a resize meanwhile would send the maximised place along, so
+// the window lets it settle first.
 void MainWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && InNormalState() && size() != ClientSize()) {
-    resize(ClientSize());
-  }
+  if (event->type() == QEvent::WindowStateChange) settling_->start();
+}
+
+void MainWindow::KeepClientSize() {
+  if (InNormalState() && size() != ClientSize() && !settling_->isActive()) resize(ClientSize());
 }
 
 bool MainWindow::focusNextPrevChild(bool next) { return MoveFocus(id_, next); }

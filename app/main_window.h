@@ -31,6 +31,7 @@ class MainWindow : public QWidget {
  private:
   void FitFrame();
   void LookForFrame();
+  void KeepClientSize();
   [[nodiscard]] QSize ClientSize() const { return outer_size_ - frame_extra_; }
   void SetClientSize();
   [[nodiscard]] bool InNormalState() const;
@@ -41,6 +42,7 @@ class MainWindow : public QWidget {
   QSize frame_extra_;    // outer size less client size, as the window manager draws it
   QTimer* frame_watch_;  // looks for the frame for a while after the window is shown
   int frame_looks_ = 0;
+  QTimer* settling_;  // runs while the window manager settles a change of state
 };
 
 }  // namespace vorlanta

@@ -18,15 +18,16 @@
 #include "app/property_access.h"
 #include "app/standard_parts.h"
 #include "app/window_loader.h"
+#include "bench_window.h"
 #include "core/memory.h"
+#include "core/narrow_codec.h"
 #include "core/run_directory.h"
 #include "inputs.h"
-#include "table_line.h"
-#include "tree_memory.h"
-#include "core/narrow_codec.h"
 #include "preview/engine_start.h"
 #include "preview/html_view.h"
 #include "preview/preview_parts.h"
+#include "table_line.h"
+#include "tree_memory.h"
 
 namespace vorlanta::bench {
 namespace {
@@ -86,9 +87,10 @@ void Measure(std::size_t bytes) {
   const double cleared = ResidentMegabytes();
   Idle(1500);
   const double after_pause = ResidentMegabytes();
-  std::printf("%5zu MB paste: %6.1f MB before, %6.1f with it, %6.1f just cleared, %6.1f after a "
-              "pause (a return took %.1f ms)\n",
-              bytes >> 20, before, with_text, cleared, after_pause, took);
+  std::printf(
+      "%5zu MB paste: %6.1f MB before, %6.1f with it, %6.1f just cleared, %6.1f after a "
+      "pause (a return took %.1f ms)\n",
+      bytes >> 20, before, with_text, cleared, after_pause, took);
 }
 
 }  // namespace
@@ -98,13 +100,7 @@ int main(int argc, char** argv) {
   vorlanta::PrepareEmbedding();
   vorlanta::PrepareWebEngine();
   QApplication application(argc, argv);
-  vorlanta::ProgramParts parts = vorlanta::StandardParts();
-  vorlanta::AddPreviewParts(parts);
-  vorlanta::PrepareProgram(parts);
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vorlanta-bench";
-  std::filesystem::create_directories(folder);
-  vorlanta::FixRunDirectory(vorlanta::narrow::FromUtf8((folder / "vorlanta").string()));
-  if (!vorlanta::LoadWindow(vorlanta::kMainWindow)) return 1;
+  if (!vorlanta::bench::LoadWindowForBenchmark()) return 1;
   vorlanta::bench::WriteInputAndSettle(vorlanta::Text("x"));
   vorlanta::bench::Idle(1500);
   const double start = vorlanta::bench::TreeMemoryMb();

@@ -30,18 +30,19 @@
 #include "app/property_access.h"
 #include "app/standard_parts.h"
 #include "app/window_loader.h"
+#include "bench_window.h"
 #include "codegen/glow_markup.h"
+#include "core/narrow_codec.h"
 #include "core/run_directory.h"
 #include "core/text_operations.h"
 #include "core/write_to_file.h"
 #include "inputs.h"
-#include "table_line.h"
-#include "tree_memory.h"
-#include "core/narrow_codec.h"
 #include "preview/engine_start.h"
 #include "preview/html_view.h"
 #include "preview/preview_parts.h"
 #include "preview/show_preview.h"
+#include "table_line.h"
+#include "tree_memory.h"
 
 namespace vorlanta::bench {
 namespace {
@@ -49,8 +50,8 @@ namespace {
 // Wall-clock milliseconds, the clock the page's own timestamps use.
 double NowMs() {
   using namespace std::chrono;
-  return static_cast<double>(duration_cast<microseconds>(system_clock::now().time_since_epoch())
-                                 .count()) /
+  return static_cast<double>(
+             duration_cast<microseconds>(system_clock::now().time_since_epoch()).count()) /
          1e3;
 }
 
@@ -179,7 +180,8 @@ void Print(const char* what, std::size_t bytes, Figures figures) {
   }
   if (!figures.handled.empty()) {
     std::sort(figures.handled.begin(), figures.handled.end());
-    std::printf("; rebuild and page file %.1f ms of it", figures.handled[figures.handled.size() / 2]);
+    std::printf("; rebuild and page file %.1f ms of it",
+                figures.handled[figures.handled.size() / 2]);
   }
   std::printf(")\n");
 }
@@ -410,13 +412,7 @@ int main(int argc, char** argv) {
   vorlanta::PrepareEmbedding();
   vorlanta::PrepareWebEngine();
   QApplication application(argc, argv);
-  vorlanta::ProgramParts parts = vorlanta::StandardParts();
-  vorlanta::AddPreviewParts(parts);
-  vorlanta::PrepareProgram(parts);
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vorlanta-bench";
-  std::filesystem::create_directories(folder);
-  vorlanta::FixRunDirectory(vorlanta::narrow::FromUtf8((folder / "vorlanta").string()));
-  if (!vorlanta::LoadWindow(vorlanta::kMainWindow)) return 1;
+  if (!vorlanta::bench::LoadWindowForBenchmark()) return 1;
   vorlanta::bench::Scripts().insert(vorlanta::bench::FrameProbe());
 
   using vorlanta::bench::MeasureEngineWithAndWithoutGlow;

@@ -46,14 +46,19 @@ std::multimap<pid_t, pid_t> ChildrenByParent() {
 
 }  // namespace
 
-void EndChildProcesses() {
+std::vector<pid_t> ProcessesBelow() {
   const std::multimap<pid_t, pid_t> children = ChildrenByParent();
   std::vector<pid_t> below{getpid()};
   for (std::size_t next = 0; next < below.size(); ++next) {
     const auto [first, last] = children.equal_range(below[next]);
     for (auto child = first; child != last; ++child) below.push_back(child->second);
   }
-  for (std::size_t i = 1; i < below.size(); ++i) kill(below[i], SIGKILL);
+  below.erase(below.begin());
+  return below;
+}
+
+void EndChildProcesses() {
+  for (const pid_t process : ProcessesBelow()) kill(process, SIGKILL);
 }
 
 }  // namespace vorlanta::platform

@@ -1,7 +1,15 @@
 #pragma once
 // The processes this process has started and that still run below it.
 
+#include <sys/types.h>
+
+#include <vector>
+
 namespace vorlanta::platform {
+
+// Every process below this one, children before their own children; processes that end
+// meanwhile are simply missing.
+std::vector<pid_t> ProcessesBelow();
 
 // Ends every process below this one (the web engine's helpers, as a rule), children first seen
 // first, with SIGKILL. For a process that is about to end without the toolkit's own teardown:

@@ -1,0 +1,26 @@
+#pragma once
+// The program's main window loaded for a benchmark, with its run directory in a folder of its
+// own so that the page file lands there. The application object must exist already.
+
+#include <filesystem>
+
+#include "app/program.h"
+#include "app/standard_parts.h"
+#include "app/window_loader.h"
+#include "core/narrow_codec.h"
+#include "core/run_directory.h"
+#include "preview/preview_parts.h"
+
+namespace vorlanta::bench {
+
+inline bool LoadWindowForBenchmark() {
+  ProgramParts parts = StandardParts();
+  AddPreviewParts(parts);
+  PrepareProgram(parts);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vorlanta-bench";
+  std::filesystem::create_directories(folder);
+  FixRunDirectory(narrow::FromUtf8((folder / "vorlanta").string()));
+  return LoadWindow(kMainWindow);
+}
+
+}  // namespace vorlanta::bench

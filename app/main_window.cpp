@@ -39,6 +39,8 @@ QIcon ProgramIcon() {
 constexpr int kFrameLookInterval = 25;        // milliseconds
 constexpr int kFrameLooks = 1200;             // thirty seconds: a loaded machine frames late
 constexpr int kSettleAfterStateChange = 500;  // milliseconds
+constexpr int kSizeCheckInterval = 100;       // milliseconds
+constexpr int kSizeChecks = 600;              // a minute: a drag of the border can last
 
 }  // namespace
 
@@ -64,7 +66,14 @@ MainWindow::MainWindow(WindowId id, const ControlRecord& record)
   settling_ = new QTimer(this);
   settling_->setSingleShot(true);
   settling_->setInterval(kSettleAfterStateChange);
-  connect(settling_, &QTimer::timeout, this, &MainWindow::KeepClientSize);
+  connect(settling_, &QTimer::timeout, this, [this] {
+    size_checks_ = 0;
+    KeepClientSize();
+  });
+  size_check_ = new QTimer(this);
+  size_check_->setSingleShot(true);
+  size_check_->setInterval(kSizeCheckInterval);
+  connect(size_check_, &QTimer::timeout, this, &MainWindow::KeepClientSize);
 }
 
 // Window managers offer maximising only to a window that they may resize; so the window keeps its
@@ -72,7 +81,14 @@ MainWindow::MainWindow(WindowId id, const ControlRecord& record)
 // it is neither maximised nor minimised (a drag of its border) is undone at once.
 void MainWindow::SetClientSize() {
   setMinimumSize(ClientSize());
-  resize(ClientSize());
+  RequestClientSize();
+}
+
+// A shown window asks the X server for the size alone. Through the toolkit the request would
+// carry the client's position too, translated by a frame that the toolkit forgets each time the
+// window manager changes it (after a restore, say): sent then, it moves the window by its frame.
+void MainWindow::RequestClientSize() {
+  if (!platform::RequestClientSize(this, ClientSize())) resize(ClientSize());
 }
 
 bool MainWindow::InNormalState() const {
@@ -119,6 +135,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FitFrame();
   if (InNormalState() && size() != ClientSize() && !settling_->isActive()) {
+    size_checks_ = 0;
     QTimer::singleShot(0, this, &MainWindow::KeepClientSize);
   }
   if (isVisible()) RaiseEvent(id_, id_, event::kResized);
@@ -161,8 +178,15 @@ void MainWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) settling_->start();
 }
 
+// The size is read from the X server, where there is one: the toolkit's own idea of it lags
+// behind, and a window manager ignores requests while the user still drags the border, telling
+// nothing afterwards. So until the size is right the window asks again now and then.
 void MainWindow::KeepClientSize() {
-  if (InNormalState() && size() != ClientSize() && !settling_->isActive()) resize(ClientSize());
+  if (!InNormalState() || settling_->isActive()) return;
+  const QSize actual = platform::ClientSizeOnScreen(this).value_or(size());
+  if (actual == ClientSize()) return;
+  RequestClientSize();
+  if (++size_checks_ < kSizeChecks) size_check_->start();
 }
 
 bool MainWindow::focusNextPrevChild(bool next) { return MoveFocus(id_, next); }

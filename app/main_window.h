@@ -34,6 +34,7 @@ class MainWindow : public QWidget {
   void KeepClientSize();
   [[nodiscard]] QSize ClientSize() const { return outer_size_ - frame_extra_; }
   void SetClientSize();
+  void RequestClientSize();
   [[nodiscard]] bool InNormalState() const;
 
   WindowId id_;
@@ -43,6 +44,8 @@ class MainWindow : public QWidget {
   QTimer* frame_watch_;  // looks for the frame for a while after the window is shown
   int frame_looks_ = 0;
   QTimer* settling_;  // runs while the window manager settles a change of state
+  QTimer* size_check_;  // looks again whether the client size is back
+  int size_checks_ = 0;
 };
 
 }  // namespace vorlanta

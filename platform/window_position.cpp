@@ -10,7 +10,15 @@
 
 namespace vorlanta::platform {
 
-std::optional<QPoint> ClientPositionOnScreen(const QWidget* window) {
+namespace {
+
+// The X connection and the window of a shown top-level widget; none off X.
+struct XWindow {
+  xcb_connection_t* connection = nullptr;
+  xcb_window_t window = 0;
+};
+
+std::optional<XWindow> XWindowOf(const QWidget* window) {
   if (window == nullptr || !window->isVisible() || window->windowHandle() == nullptr ||
       QGuiApplication::platformName() != QLatin1String("xcb")) {
     return std::nullopt;
@@ -18,7 +26,16 @@ std::optional<QPoint> ClientPositionOnScreen(const QWidget* window) {
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* connection = x11 == nullptr ? nullptr : x11->connection();
   if (connection == nullptr) return std::nullopt;
-  const xcb_window_t client = static_cast<xcb_window_t>(window->windowHandle()->winId());
+  return XWindow{connection, static_cast<xcb_window_t>(window->windowHandle()->winId())};
+}
+
+}  // namespace
+
+std::optional<QPoint> ClientPositionOnScreen(const QWidget* window) {
+  const std::optional<XWindow> x = XWindowOf(window);
+  if (!x) return std::nullopt;
+  xcb_connection_t* connection = x->connection;
+  const xcb_window_t client = x->window;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
   const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
       xcb_translate_coordinates_reply(
@@ -28,6 +45,30 @@ std::optional<QPoint> ClientPositionOnScreen(const QWidget* window) {
   const double ratio = window->devicePixelRatioF();
   return QPoint(static_cast<int>(std::lround(reply->dst_x / ratio)),
                 static_cast<int>(std::lround(reply->dst_y / ratio)));
+}
+
+std::optional<QSize> ClientSizeOnScreen(const QWidget* window) {
+  const std::optional<XWindow> x = XWindowOf(window);
+  if (!x) return std::nullopt;
+  const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> reply(
+      xcb_get_geometry_reply(x->connection, xcb_get_geometry(x->connection, x->window), nullptr),
+      &std::free);
+  if (!reply) return std::nullopt;
+  const double ratio = window->devicePixelRatioF();
+  return QSize(static_cast<int>(std::lround(reply->width / ratio)),
+               static_cast<int>(std::lround(reply->height / ratio)));
+}
+
+bool RequestClientSize(const QWidget* window, const QSize& size) {
+  const std::optional<XWindow> x = XWindowOf(window);
+  if (!x) return false;
+  const double ratio = window->devicePixelRatioF();
+  const uint32_t values[] = {static_cast<uint32_t>(std::lround(size.width() * ratio)),
+                             static_cast<uint32_t>(std::lround(size.height() * ratio))};
+  xcb_configure_window(x->connection, x->window,
+                       XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+  xcb_flush(x->connection);
+  return true;
 }
 
 QPoint MapToScreen(const QWidget* widget, const QPoint& point) {

@@ -1,7 +1,8 @@
 #pragma once
-// Where a window's client area really lies on the screen.
+// Where a window's client area really lies on the screen, how large it is, and asking for its size.
 
 #include <QPoint>
+#include <QSize>
 #include <optional>
 
 class QWidget;
@@ -12,6 +13,14 @@ namespace vorlanta::platform {
 // other platforms, or when the server cannot tell. The toolkit's own idea of it can lag behind a
 // window manager that moves the window into its frame without saying so.
 std::optional<QPoint> ClientPositionOnScreen(const QWidget* window);
+
+// The size of the top-level window's client area as the X server has it; nothing elsewhere.
+std::optional<QSize> ClientSizeOnScreen(const QWidget* window);
+
+// Asks the window manager for a new client size of the shown top-level window, and for nothing
+// else: a request that carries no position cannot move the window, whatever the toolkit believes
+// about its frame at that moment. False where there is no X server; the caller resizes then.
+bool RequestClientSize(const QWidget* window, const QSize& size);
 
 // A point of `widget` on the screen: from the server's position of its window where known, else
 // as the toolkit maps it.

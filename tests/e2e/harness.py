@@ -13,6 +13,7 @@ import shutil
 import signal
 import socket
 import struct
+import sys
 import subprocess
 import tempfile
 import time
@@ -160,6 +161,25 @@ class FileWrites:
         os.close(self._fd)
 
 
+def _thread_states(pid):
+    """A line for each thread of a process, as the kernel has it."""
+    lines = []
+    task = f"/proc/{pid}/task"
+    for tid in sorted(os.listdir(task), key=int):
+        try:
+            with open(f"{task}/{tid}/stat") as stat:
+                fields = stat.read().rpartition(")")[2].split()
+            with open(f"{task}/{tid}/comm") as comm:
+                name = comm.read().strip()
+            with open(f"{task}/{tid}/wchan") as wchan:
+                waiting = wchan.read().strip()
+        except OSError:
+            continue
+        lines.append(f"{tid} {name}: {fields[0]} in {waiting or '-'}, "
+                     f"{int(fields[11]) + int(fields[12])} ticks")
+    return lines
+
+
 class Session:
     """One run of the program on a fresh X server under openbox.
 
@@ -178,7 +198,11 @@ class Session:
             self._start_window_manager()
             self._start_program(program, stand_ins or {}, list(arguments))
         except BaseException:
+            state = self._describe_start()
             self.close()
+            print(state, file=sys.stderr)
+            for name, log in self.logs.items():
+                print(f"--- {name} ---\n{log}", file=sys.stderr)
             raise
 
     # Start and end -----------------------------------------------------------------------
@@ -279,6 +303,26 @@ class Session:
         self.window = wait_until(self._find_window, f"the window \"{TITLE}\" to be shown")
         wait_until(lambda: self._frame_of(self.window) != self.window,
                    "openbox to frame the window")
+
+    def _describe_start(self):
+        """What a start that failed left behind: the X server's windows and, where gdb is at
+        hand, where each of the program's threads stood."""
+        lines = []
+        if self.display is not None:
+            try:
+                lines += ["--- windows ---", self.x(["xwininfo", "-root", "-tree"])]
+            except (OSError, subprocess.SubprocessError) as error:
+                lines.append(f"(no window tree: {error})")
+        if self.program is not None and self.program.poll() is None:
+            lines += ["--- program threads: name, state, waiting in, cpu ticks ---",
+                      *_thread_states(self.program.pid)]
+        if self.program is not None and self.program.poll() is None and shutil.which("gdb"):
+            stacks = subprocess.run(
+                ["gdb", "-p", str(self.program.pid), "-batch", "-nx", "-ex",
+                 "thread apply all bt 30"], capture_output=True, text=True, errors="replace",
+                timeout=120)
+            lines += ["--- program threads ---", stacks.stdout[-30000:]]
+        return "\n".join(lines)
 
     def close(self):
         for process in [self.program] + self._processes[::-1]:

@@ -20,7 +20,7 @@ run: deps-run
 test: deps-test
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANTA_WERROR=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
-	xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
+	scripts/with-x-server ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 	$(MAKE) sanitize-test fuzz-test
 
 # The text and file operations under AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -48,7 +48,7 @@ fuzz: deps-test
 # summary table of all of them, also written to $(BENCH_RESULTS)/table.md. A benchmark that fails
 # does not stop the others: the summary names it.
 BENCH_RESULTS ?= $(BUILD)/bench-results
-XVFB := xvfb-run -a -s "-screen 0 1024x768x24"
+X_SERVER := scripts/with-x-server
 bench_run = { $(2); echo $$? > $(BENCH_RESULTS)/$(1).status; } | tee $(BENCH_RESULTS)/$(1).txt
 
 bench: deps-test
@@ -59,10 +59,10 @@ bench: deps-test
 	$(call bench_run,markup,$(BUILD)/bench/markup_bench)
 	$(call bench_run,narrow_codec,$(BUILD)/bench/narrow_codec_bench)
 	$(call bench_run,markup_tool,python3 bench/markup_tool_bench.py $(BUILD)/cli/vorlanta-markup)
-	$(call bench_run,edit_box,$(XVFB) $(BUILD)/bench/edit_box_bench)
-	$(call bench_run,startup,$(XVFB) python3 bench/startup_bench.py $(BUILD)/vorlanta)
-	$(call bench_run,preview,$(XVFB) $(BUILD)/bench/preview_bench)
-	$(call bench_run,memory,$(XVFB) $(BUILD)/bench/memory_bench)
+	$(call bench_run,edit_box,$(X_SERVER) $(BUILD)/bench/edit_box_bench)
+	$(call bench_run,startup,$(X_SERVER) python3 bench/startup_bench.py $(BUILD)/vorlanta)
+	$(call bench_run,preview,$(X_SERVER) $(BUILD)/bench/preview_bench)
+	$(call bench_run,memory,$(X_SERVER) $(BUILD)/bench/memory_bench)
 	python3 bench/summary.py $(BENCH_RESULTS)
 
 # The program in its own writable folder <prefix>/lib/vorlanta, linked from <prefix>/bin, with

@@ -13,7 +13,7 @@ fi
 
 echo "No display is reachable: starting Vorlanta on a virtual display."
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+"$(dirname "$0")/with-x-server" bash -c '
   "$1" & pid=$!
   sleep 8
   import -window root "$2"

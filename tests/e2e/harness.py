@@ -104,19 +104,6 @@ def _answers(address):
         return True
 
 
-def display_candidates(count=50):
-    """Display numbers where no X server answers, neither at the socket file nor at the
-    abstract socket of the same name. An X client tries the abstract socket first, and that
-    name space can be shared with servers whose lock files this file system does not show,
-    so a number that only looks free by its lock file may connect to someone else's server."""
-    start = 100 + os.getpid() % 800
-    for number in range(start, start + count):
-        path = f"/tmp/.X11-unix/X{number}"
-        if os.path.exists(f"/tmp/.X{number}-lock") or _answers("\0" + path) or _answers(path):
-            continue
-        yield number
-
-
 def display_is_ours(number):
     """True when the abstract socket of the display answers: our server holds it."""
     return _answers(f"\0/tmp/.X11-unix/X{number}")
@@ -222,16 +209,22 @@ class Session:
             os.close(fd)
 
     def _start_x_server(self):
-        for number in display_candidates():
+        # The server picks its display number itself, the first one where it can hold both the
+        # socket file and the abstract socket of that name, and writes it once it takes
+        # connections. Numbers picked here could race with another test's server: the second
+        # server of a number takes over the first one's socket file. Without -noreset the server
+        # starts itself afresh whenever its last client leaves (the readiness probe below, say),
+        # and a client that comes meanwhile is turned away.
+        for _ in range(3):
             read_end, write_end = os.pipe()
             server = self._popen(
-                ["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
-                 f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"], "xvfb.log",
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                 f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"], "xvfb.log",
                 pass_fds=[write_end], stdout=subprocess.DEVNULL)
             os.close(write_end)
             with os.fdopen(read_end) as numbers:
-                ready = numbers.readline().strip()  # written once the server takes connections
-            if ready == str(number) and display_is_ours(number):
+                number = numbers.readline().strip()
+            if number.isdigit() and display_is_ours(number):
                 self._processes.append(server)
                 break
             server.kill()

@@ -27,6 +27,11 @@ PAGE_NAME = "演示.htm"
 BLURB = ("\r\n Vorlanta是一款新手站长必备的实用的工具\r\n"
          " 它可以使你避免为了要找某种文字颜色代码而无从下手。\r\n\r\n")
 DEFAULT_TIMEOUT = 90  # seconds; a start of the web engine on a loaded 2-core machine is slow
+# Seen on two cores kept busy by other programs: a start that stalls for a minute or more in the
+# graphics set-up, with hardly any CPU time used meanwhile. A start that takes longer than
+# SLOW_START says where the program stands, and only one longer than START_TIMEOUT fails.
+SLOW_START = 30
+START_TIMEOUT = 240
 
 # The controls by role, with their places in the window's client area (left, top, width, height).
 CONTROLS = {
@@ -164,6 +169,11 @@ def _thread_states(pid):
             continue
         lines.append(f"{tid} {name}: {fields[0]} in {waiting or '-'}, "
                      f"{int(fields[11]) + int(fields[12])} ticks")
+        try:  # the superuser only
+            with open(f"{task}/{tid}/stack") as stack:
+                lines += ["    " + frame for frame in stack.read().split("\n") if frame]
+        except OSError:
+            pass
     return lines
 
 
@@ -293,9 +303,26 @@ class Session:
         env.pop("QT_QPA_PLATFORM", None)
         self.program = self._popen([self.program_path, *arguments], "program.log", cwd="/",
                                    env=env, stdin=subprocess.DEVNULL)
-        self.window = wait_until(self._find_window, f"the window \"{TITLE}\" to be shown")
+        started = time.monotonic()
+        reported = []
+
+        def shown():
+            if not reported and time.monotonic() - started > SLOW_START:
+                reported.append(True)
+                print(f"--- no window after {SLOW_START} s ---", *self._program_threads(),
+                      sep="\n", file=sys.stderr)
+            return self._find_window()
+        self.window = wait_until(shown, f"the window \"{TITLE}\" to be shown",
+                                 timeout=START_TIMEOUT)
         wait_until(lambda: self._frame_of(self.window) != self.window,
                    "openbox to frame the window")
+
+    def _program_threads(self):
+        """Lines on each thread of the running program, as the kernel has it."""
+        if self.program is None or self.program.poll() is not None:
+            return []
+        return ["--- program threads: name, state, waiting in, cpu ticks, kernel stack ---",
+                *_thread_states(self.program.pid)]
 
     def _describe_start(self):
         """What a start that failed left behind: the X server's windows and, where gdb is at
@@ -306,9 +333,7 @@ class Session:
                 lines += ["--- windows ---", self.x(["xwininfo", "-root", "-tree"])]
             except (OSError, subprocess.SubprocessError) as error:
                 lines.append(f"(no window tree: {error})")
-        if self.program is not None and self.program.poll() is None:
-            lines += ["--- program threads: name, state, waiting in, cpu ticks ---",
-                      *_thread_states(self.program.pid)]
+        lines += self._program_threads()
         if self.program is not None and self.program.poll() is None and shutil.which("gdb"):
             stacks = subprocess.run(
                 ["gdb", "-p", str(self.program.pid), "-batch", "-nx", "-ex",

@@ -55,7 +55,7 @@ TEST_F(WindowOnXTest, ASizeTheServerCarriedOutIsUndoneInPlace) {
   ASSERT_TRUE(platform::RequestClientSize(window, own + QSize(120, 80)));
   QTRY_VERIFY(watch.saw_other_size());
   QTRY_COMPARE(*platform::ClientSizeOnScreen(window), own);
-  EXPECT_EQ(window->size(), own);
+  QTRY_COMPARE(window->size(), own);  // once the toolkit has heard of it too
   EXPECT_EQ(*platform::ClientPositionOnScreen(window), place);
   window->removeEventFilter(&watch);
 }

@@ -157,7 +157,11 @@ def _thread_states(pid):
     """A line for each thread of a process, as the kernel has it."""
     lines = []
     task = f"/proc/{pid}/task"
-    for tid in sorted(os.listdir(task), key=int):
+    try:
+        tids = sorted(os.listdir(task), key=int)
+    except OSError:  # the process has just ended
+        return lines
+    for tid in tids:
         try:
             with open(f"{task}/{tid}/stat") as stat:
                 fields = stat.read().rpartition(")")[2].split()

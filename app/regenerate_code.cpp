@@ -1,6 +1,7 @@
 #include "regenerate_code.h"
 
 #include "codegen/glow_markup.h"
+#include "markup_form_choice.h"
 #include "program_state.h"
 #include "property_access.h"
 #include "routine_names.h"
@@ -18,7 +19,7 @@ void RunAutoPreview() {
 
 // The pieces are read from their controls in the routine's own order (the input, the middle
 // template, the strength, the colour, the head and the tail template); the one markup builder
-// then converts and joins them.
+// then converts and joins them, in the form chosen in the code box's context menu.
 void RegenerateCode() {
   const Text input = ReadText(ids::编辑框1);
   const Text middle = ReadText(ids::编辑框3);
@@ -31,7 +32,8 @@ void RegenerateCode() {
                                            .strength = strength,
                                            .colour = colour,
                                            .head_template = head,
-                                           .tail_template = tail}));
+                                           .tail_template = tail,
+                                           .form = ChosenMarkupForm()}));
   RunAutoPreview();
 }
 

@@ -1,7 +1,7 @@
 #include "standard_parts.h"
 
 #include "colour_picker.h"
-#include "edit_box_control.h"
+#include "markup_form_choice.h"
 #include "regenerate_code.h"
 #include "routine_names.h"
 #include "simple_controls.h"
@@ -12,7 +12,7 @@ namespace vorlanta {
 ProgramParts StandardParts() {
   ProgramParts parts;
   parts.kinds = {
-      {ControlKind::EditBox, &MakeEditBox},   {ControlKind::Button, &MakeButton},
+      {ControlKind::EditBox, &MakeEditBoxOfThisWindow},   {ControlKind::Button, &MakeButton},
       {ControlKind::CheckBox, &MakeCheckBox}, {ControlKind::Label, &MakeLabel},
       {ControlKind::GroupBox, &MakeGroupBox}, {ControlKind::ColourPicker, &MakeColourPicker}};
   parts.routines = {{std::string(routine::kRegenerateCode), &RegenerateCode},

@@ -19,6 +19,9 @@ constexpr std::string_view kUsage =
     "                   16711680)\n"
     "  --strength TEXT  the glow strength, put in as given at every \"1\" of the template\n"
     "                   (1 by default)\n"
+    "  --modern         the modern form, as the window's code box menu item 现代浏览器格式\n"
+    "                   gives it: the markup inside a DIV whose text-shadow draws the glow,\n"
+    "                   which today's browsers show (the filter alone glows only in old ones)\n"
     "  --narrow         print the GB18030 bytes that the window writes to its page file\n"
     "                   instead of UTF-8\n"
     "  --help           print this help and exit\n"
@@ -101,6 +104,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& arguments) {
       options.help = true;
     } else if (name == "--narrow") {
       options.narrow = true;
+    } else if (name == "--modern") {
+      options.modern = true;
     } else if (name == "--colour") {
       const std::optional<std::int32_t> colour = ParseColour(*value);
       if (!colour) {

@@ -13,6 +13,7 @@ struct MarkupOptions {
   std::int32_t colour;   // a ColourValue, 0x00BBGGRR
   std::string strength;  // UTF-8, put in as given
   bool narrow = false;   // GB18030 output instead of UTF-8
+  bool modern = false;   // the modern form, with the halo as a text-shadow
   bool help = false;
   std::string input_path;  // empty or "-": standard input
 };

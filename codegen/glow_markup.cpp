@@ -1,7 +1,12 @@
 #include "glow_markup.h"
 
+#include <string>
+
 #include "core/replace_subtext.h"
 #include "core/text_operations.h"
+#include "glow_halo.h"
+#include "glow_reading.h"
+#include "glow_templates.h"
 
 namespace vorlanta {
 
@@ -19,11 +24,31 @@ Text FillStrength(const Text& middle_template, const Text& strength) {
   return ReplaceAll(middle_template, placeholder, strength);
 }
 
+namespace {
+
+// The modern form's opening tag, with the halo of the glow that the opening table tag carries;
+// a plain block when the table carries none that can be read.
+std::string ModernOpening(std::string_view table_opening) {
+  const auto style = glow::FirstStyleAttribute(table_opening);
+  const auto reading = style ? glow::ReadGlowFilter(*style) : std::nullopt;
+  if (!reading) return std::string(glow::kModernPlainOpening);
+  return std::string(glow::kModernOpening) +
+         glow::TextShadowValue(reading->strength, reading->colour) +
+         std::string(glow::kModernOpeningEnd);
+}
+
+}  // namespace
+
 Text BuildGlowMarkup(const GlowMarkupParts& parts) {
   const Text converted = ConvertInput(parts.input);
   const Text filled_middle = FillStrength(parts.middle_template, parts.strength);
   const Text colour = ToText(parts.colour);
-  return JoinTexts(parts.head_template, colour, filled_middle, converted, parts.tail_template);
+  if (parts.form == MarkupForm::kClassic) {
+    return JoinTexts(parts.head_template, colour, filled_middle, converted, parts.tail_template);
+  }
+  const Text table_opening = JoinTexts(parts.head_template, colour, filled_middle);
+  return JoinTexts(ModernOpening(table_opening.view()), table_opening, converted,
+                   parts.tail_template, glow::kModernClosing);
 }
 
 }  // namespace vorlanta

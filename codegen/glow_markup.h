@@ -1,12 +1,19 @@
 #pragma once
 // The glow markup: the head template, the colour's decimal text, the middle template with the
 // strength in place of every "1", the converted input and the tail template, joined as they are.
+// Its modern form wraps that markup in an element whose text-shadow draws the filter's halo, which
+// today's browsers show and the filter alone they do not.
 
 #include <cstdint>
 
 #include "core/text.h"
 
 namespace vorlanta {
+
+enum class MarkupForm {
+  kClassic,  // the glow filter alone: shown by old browsers and by the preview
+  kModern,   // the same markup inside a block that carries the halo as a text-shadow
+};
 
 struct GlowMarkupParts {
   const Text& input;
@@ -15,6 +22,7 @@ struct GlowMarkupParts {
   std::int32_t colour;
   const Text& head_template;
   const Text& tail_template;
+  MarkupForm form = MarkupForm::kClassic;
 };
 
 // Line breaks (CR LF only) become "</P>", then every space becomes "&nbsp;".

@@ -10,6 +10,13 @@
 // Only the first of those insertions in front of a table is looked at: it tells where the moved
 // nodes begin (right after the table's neighbour of that moment), and everything from there to
 // the table is moved back in one go once the page is parsed.
+//
+// An element that already carries this halo, inherited from a block around it (the modern form of
+// the markup), is left as a browser shows it: nothing is moved and nothing painted twice.
+//
+// The halo's geometry comes from the program, which writes the same layers into the modern form:
+// HALO_LAYERS[strength] lists the text halo's layers and BOX_HALO[strength] the box halo, each
+// without its colour, for the strengths 1 to 255. They stand in front of this script.
 (function () {
   'use strict';
 
@@ -63,21 +70,8 @@
     return glow;
   }
 
-  // A solid rim close to the glyph that fades out to about `strength` pixels.
   function textHalo(colour, strength) {
-    const reach = Math.max(0.75, strength * 0.4);
-    const blur = Math.max(1, strength * 0.6);
-    const shadows = [];
-    for (let step = 0; step < 8; ++step) {
-      const angle = (Math.PI / 4) * step;
-      const x = (Math.cos(angle) * reach).toFixed(2);
-      const y = (Math.sin(angle) * reach).toFixed(2);
-      shadows.push(`${x}px ${y}px ${blur.toFixed(2)}px ${colour}`);
-    }
-    // Wide halos fade fast: the centred layers keep them visible out to their reach.
-    shadows.push(`0 0 ${(strength / 2).toFixed(2)}px ${colour}`);
-    shadows.push(`0 0 ${strength}px ${colour}`, `0 0 ${strength}px ${colour}`);
-    return shadows.join(', ');
+    return HALO_LAYERS[strength].map(layer => `${layer} ${colour}`).join(', ');
   }
 
   function hasBackground(element) {
@@ -104,24 +98,50 @@
     table.insertBefore(holder, table.firstChild);
   }
 
-  function paint(element, glow) {
-    if (hasBackground(element)) {
-      const spread = Math.max(1, glow.strength * 0.4);
-      const blur = Math.max(1, glow.strength * 0.6);
-      element.style.boxShadow = `0 0 ${blur}px ${spread}px ${glow.colour}`;
+  function paint(element, glow, boxed) {
+    if (boxed) {
+      element.style.boxShadow = `${BOX_HALO[glow.strength]} ${glow.colour}`;
     } else {
       element.style.textShadow = textHalo(glow.colour, glow.strength);
     }
   }
 
+  // The computed form of each halo, read from probes that stand in the page while the elements'
+  // own styles are read: the page's styles are worked out once for all of them.
+  function probeHalos(glows) {
+    const probes = new Map();
+    for (const {glow} of glows) {
+      const halo = textHalo(glow.colour, glow.strength);
+      if (probes.has(halo)) continue;
+      const probe = document.createElement('span');
+      probe.style.textShadow = halo;
+      probes.set(halo, probe);
+      document.documentElement.appendChild(probe);
+    }
+    return probes;
+  }
+
   function drawGlows() {
     collect(observer.takeRecords());
     observer.disconnect();
+    const glows = [];
     for (const element of document.querySelectorAll('[style]')) {
       const glow = parseGlow(element.getAttribute('style'));
-      if (!glow) continue;
+      if (glow) glows.push({element, glow});
+    }
+    // Every style is read before anything changes, so the styles are worked out once.
+    const probes = probeHalos(glows);
+    for (const entry of glows) {
+      const style = getComputedStyle(entry.element);
+      const probe = probes.get(textHalo(entry.glow.colour, entry.glow.strength));
+      entry.carried = style.textShadow === getComputedStyle(probe).textShadow;
+      entry.boxed = hasBackground(entry.element);
+    }
+    for (const probe of probes.values()) probe.remove();
+    for (const {element, glow, carried, boxed} of glows) {
+      if (carried) continue;
       if (movedAfter.has(element)) putBack(element, movedAfter.get(element));
-      paint(element, glow);
+      paint(element, glow, boxed);
     }
   }
 

@@ -3,7 +3,6 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,6 +18,7 @@
 
 #include "core/run_directory.h"
 #include "engine_start.h"
+#include "own_scripts.h"
 #include "page_files.h"
 #include "page_scheme.h"
 #include "platform/toolkit_text.h"
@@ -36,18 +36,12 @@ constexpr double kTextSizes[] = {0.7, 0.85, 1.0, 1.15, 1.3};
 // it for them, and this is the fallback for anything else.
 constexpr const char* kPageEncoding = "GB18030";
 
-QString ScriptSource(const QString& name) {
-  QFile file(QStringLiteral(":/preview/") + name);
-  file.open(QIODevice::ReadOnly);
-  return QString::fromUtf8(file.readAll());
-}
-
 // A script of ours, run in a world of its own in every page and frame as soon as its document
 // exists.
-QWebEngineScript OwnScript(const QString& name, const QString& file) {
+QWebEngineScript OwnScript(const QString& name, const QString& source) {
   QWebEngineScript script;
   script.setName(name);
-  script.setSourceCode(ScriptSource(file));
+  script.setSourceCode(source);
   script.setInjectionPoint(QWebEngineScript::DocumentCreation);
   script.setWorldId(QWebEngineScript::ApplicationWorld);
   script.setRunsOnSubFrames(true);
@@ -56,12 +50,12 @@ QWebEngineScript OwnScript(const QString& name, const QString& file) {
 
 // Draws the glow filter, which today's engines ignore, from the page's own style attributes.
 QWebEngineScript GlowScript() {
-  return OwnScript(QStringLiteral("vorlanta-glow"), QStringLiteral("glow.js"));
+  return OwnScript(QStringLiteral("vorlanta-glow"), GlowScriptSource());
 }
 
 // Keeps the page out of layout until it has been parsed and the glow drawn.
 QWebEngineScript HoldScript() {
-  return OwnScript(QStringLiteral("vorlanta-hold"), QStringLiteral("hold.js"));
+  return OwnScript(QStringLiteral("vorlanta-hold"), HoldScriptSource());
 }
 
 PageFiles* ThePageFiles() {

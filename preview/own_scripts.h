@@ -1,0 +1,13 @@
+#pragma once
+// The sources of the scripts that the view runs in every page: glow.js with the halo's layers for
+// every strength, which come from the markup builder's halo so that the preview and the modern
+// markup draw the same; and hold.js.
+
+#include <QString>
+
+namespace vorlanta {
+
+QString GlowScriptSource();
+QString HoldScriptSource();
+
+}  // namespace vorlanta

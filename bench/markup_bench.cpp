@@ -79,6 +79,13 @@ void WholeBuild(benchmark::State& state, const Text& input) {
   }
 }
 
+void ModernBuild(benchmark::State& state, const Text& input) {
+  for (auto _ : state) {
+    Text out = BuildGlowMarkup({input, kMiddle, kStrength, 255, kHead, kTail, MarkupForm::kModern});
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
 // Microseconds, or milliseconds from a thousand of them.
 std::string Micros(double us) { return us >= 1000 ? Ms(us / 1000) : Figure(us) + " us"; }
 
@@ -126,6 +133,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
                          Figure(slowest_.at(input).at("build") / copy) + "x",
                      "≤ 50x", Verdict(ratio <= 50), "5"});
     }
+    // The modern form costs the classic build and a halo of a few hundred bytes, whatever the
+    // size of the text.
+    for (const std::string& input : order_) {
+      const double build = times_.at(input).at("build");
+      const double modern = times_.at(input).at("modern");
+      const double ratio = modern / build;
+      PrintTableRow({"Markup build, modern form / classic form", input,
+                     Figure(ratio) + "x (" + Micros(modern) + ")",
+                     Figure(fastest_.at(input).at("modern") / build) + "–" +
+                         Figure(slowest_.at(input).at("modern") / build) + "x",
+                     "≤ 1.5x", Verdict(ratio <= 1.5), "5"});
+    }
   }
 
  private:
@@ -168,6 +187,7 @@ void RegisterAll() {
       add("bytewise", ByteAtATime);
       add("replace", Replace);
       add("build", WholeBuild);
+      add("modern", ModernBuild);
     }
   }
 }

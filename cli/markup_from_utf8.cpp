@@ -30,9 +30,9 @@ std::string MarkupFromUtf8(std::string_view input, const MarkupOptions& options)
   const Text head(glow::kHeadTemplate);
   const Text middle(glow::kMiddleTemplate);
   const Text tail(glow::kTailTemplate);
-  const Text markup = BuildGlowMarkup(
-      {narrow_input, middle, strength, options.colour, head, tail,
-       options.modern ? MarkupForm::kModern : MarkupForm::kClassic});
+  const Text markup =
+      BuildGlowMarkup({narrow_input, middle, strength, options.colour, head, tail,
+                       options.modern ? MarkupForm::kModern : MarkupForm::kClassic});
   if (options.narrow) return std::string(markup.view());
   return narrow::ToUtf8(markup.view());
 }

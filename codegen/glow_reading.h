@@ -13,7 +13,7 @@ namespace vorlanta::glow {
 inline constexpr int kUnreadStrength = 5;
 
 struct GlowReading {
-  std::string colour;  // a CSS colour: "#RRGGBB", or "currentColor" when none is given
+  std::string colour;              // a CSS colour: "#RRGGBB", or "currentColor" when none is given
   int strength = kUnreadStrength;  // kWeakestHalo to kStrongestHalo
 };
 

@@ -40,8 +40,8 @@ TEST(ModernMarkup, IsTheClassicMarkupInsideOneDiv) {
   const std::string input = "Glow \xCA\xC7 text\r\n<b>x</b>";  // 是
   const std::string classic = Build(input, "3", 255, MarkupForm::kClassic);
   const std::string modern = Modern(input, "3", 255);
-  const std::string opening = "<DIV style=\"text-shadow: " + glow::TextShadowValue(3, "#FF0000") +
-                              "\">";
+  const std::string opening =
+      "<DIV style=\"text-shadow: " + glow::TextShadowValue(3, "#FF0000") + "\">";
   EXPECT_EQ(modern, opening + classic + "</DIV>");
 }
 
@@ -64,12 +64,13 @@ TEST(ModernMarkup, EveryStrengthTextGivesAValidStyle) {
     const char* strength;
     int read_as;  // 0: the filter itself is cut short by the text, so there is no glow to copy
   };
-  const Case cases[] = {{"1", 1},   {"", 5},    {"ab", 5},  {"-1", 1},  {"99", 99}, {" 3", 3},
-                        {"3 ", 3},  {"0", 1},   {"'5", 5},  {"5'", 5},  {"1)", 1},  {",5", 5},
-                        {"5,", 5},  {")5", 5},  {"\"", 0},  {"5\"", 0}, {";", 5},   {"<>", 5},
-                        {"3e", 3},  {"+7", 7},  {"\xCA\xC7", 5}};
-  const std::regex valid_style("text-shadow: (-?[0-9.]+(px)? ){3}#[0-9A-F]{6}"
-                               "(, (-?[0-9.]+(px)? ){3}#[0-9A-F]{6}){10}");
+  const Case cases[] = {{"1", 1},  {"", 5},   {"ab", 5},      {"-1", 1},  {"99", 99}, {" 3", 3},
+                        {"3 ", 3}, {"0", 1},  {"'5", 5},      {"5'", 5},  {"1)", 1},  {",5", 5},
+                        {"5,", 5}, {")5", 5}, {"\"", 0},      {"5\"", 0}, {";", 5},   {"<>", 5},
+                        {"3e", 3}, {"+7", 7}, {"\xCA\xC7", 5}};
+  const std::regex valid_style(
+      "text-shadow: (-?[0-9.]+(px)? ){3}#[0-9A-F]{6}"
+      "(, (-?[0-9.]+(px)? ){3}#[0-9A-F]{6}){10}");
   for (const Case& c : cases) {
     const std::string markup = Modern("a", c.strength, 255);
     ASSERT_TRUE(markup.ends_with("</TABLE></DIV>")) << c.strength;

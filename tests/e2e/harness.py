@@ -464,14 +464,15 @@ class Session:
 
     # Input -------------------------------------------------------------------------------
 
-    def click(self, control):
+    def click(self, control, button=1):
+        """Clicks the middle of the control: with the left button, or 3 for the right one."""
         left, top, width, height = CONTROLS[control]
         x, y = left + width // 2, top + height // 2
         # A synchronous move waits for the pointer to move, and for a long time when it is
         # already there, so it starts from the next pixel.
         self.x(["xdotool", "mousemove", "--window", str(self.window), str(x + 1), str(y + 1),
                 "mousemove", "--sync", "--window", str(self.window), str(x), str(y),
-                "click", "1"])
+                "click", str(button)])
 
     def type(self, text):
         """Types Latin text key by key; a line break is the Return key."""

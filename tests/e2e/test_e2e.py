@@ -15,6 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import browsers  # noqa: E402
 import harness  # noqa: E402
 from harness import Session, normalised  # noqa: E402
 
@@ -207,6 +208,73 @@ class Clipboard(Scenario):
         s.wait_for_page(markup(""))
         harness.wait_for_value(self.copy_code, markup_utf8(""),
                                "the empty frame on the clipboard")
+
+
+class ModernForm(Scenario):
+    """The code a web designer copies, put into their own pages and shown by today's browsers."""
+
+    PAGES = {
+        "standards": '<!DOCTYPE html><html><head><meta charset="utf-8"><title>t</title></head>'
+                     '<body><p>Before the glow.</p>{code}<p>After the glow.</p></body></html>',
+        "quirks paragraph": '<html><head><meta charset="utf-8"></head><body>'
+                            '<p>An open paragraph: {code} and its end.</p></body></html>',
+    }
+    GREEN = 1  # the glow's colour at start, 65280
+
+    def halo_pixels(self, code, page, browser):
+        folder = tempfile.mkdtemp(prefix="vorlanta-pages-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, "page.html")
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(self.PAGES[page].replace("{code}", code.decode()))
+        png = os.path.join(folder, "page.png")
+        browsers.screenshot(browser, path, png)
+        return browsers.pixels_of_hue(png, self.GREEN), png
+
+    def choose_modern_form(self):
+        s = self.session
+        s.click("code", button=3)
+        harness.wait_until(lambda: s.popups(), "the code box's context menu to open")
+        s.key("m")
+        harness.wait_until(lambda: not s.popups(), "the context menu to close")
+
+    def test_the_copied_modern_code_glows_in_real_browsers_and_the_classic_one_does_not(self):
+        s = self.session
+        text = "发光 Glow ©€\n第二行 <b>粗</b>"
+        s.click("input")
+        s.paste(text)
+        s.click("strength")
+        s.key("ctrl+a")
+        s.type("3")
+        s.wait_for_page(markup(text, "--strength", "3"))
+        classic = markup_utf8(text, "--strength", "3")
+        harness.wait_for_value(self.copy_code, classic, "the classic form on the clipboard")
+
+        self.choose_modern_form()
+        s.wait_for_page(markup(text, "--strength", "3", "--modern"))
+        modern = markup_utf8(text, "--strength", "3", "--modern")
+        harness.wait_for_value(self.copy_code, modern, "the modern form on the clipboard")
+        s.wait_for_preview("发光 Glow ©€ 第二行 粗")
+
+        for browser in browsers.BROWSERS:
+            for page in self.PAGES:
+                with self.subTest(browser=browser, page=page):
+                    plain, _ = self.halo_pixels(classic, page, browser)
+                    glowing, png = self.halo_pixels(modern, page, browser)
+                    self.assertLess(plain, 5, "the filter alone draws nothing there")
+                    self.assertGreater(glowing, 400, "the modern form's halo")
+                    if ARTEFACTS and browser == "chromium" and page == "standards":
+                        self.keep_side_by_side(png)
+
+    def keep_side_by_side(self, browser_png):
+        """The window's preview beside the same code in a browser, for the README."""
+        os.makedirs(ARTEFACTS, exist_ok=True)
+        window_png = os.path.join(ARTEFACTS, "modern-window.png")
+        self.session.screenshot(window_png)
+        subprocess.run(["convert", window_png, "(", browser_png, "-bordercolor", "white",
+                        "-border", "8", ")", "-background", "white", "-gravity", "north",
+                        "+append", os.path.join(ARTEFACTS, "modern-form.png")],
+                       check=True, timeout=60)
 
 
 class ClearWithoutAutoPreview(Scenario):

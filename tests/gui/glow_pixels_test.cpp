@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QWebEnginePage>
 
+#include "codegen/glow_markup.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {
@@ -78,6 +79,49 @@ TEST_F(GlowPixelsTest, HaloGrowsWithTheStrength) {
   const int wide = PixelsOfHue(PreviewPixels("green-30-latin"), 1);
   EXPECT_GT(thin, 10);
   EXPECT_GT(wide, thin * 2);
+}
+
+// The halo's pixels of one hue: how many, and the rectangle they lie in.
+struct Halo {
+  int pixels = 0;
+  QRect bounds;
+};
+
+Halo HaloOfHue(const QImage& image, int channel) {
+  Halo halo;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      const int values[3] = {c.red(), c.green(), c.blue()};
+      const int other = std::max(values[(channel + 1) % 3], values[(channel + 2) % 3]);
+      if (values[channel] <= 120 || values[channel] - other <= 80) continue;
+      ++halo.pixels;
+      halo.bounds |= QRect(x, y, 1, 1);
+    }
+  }
+  return halo;
+}
+
+// The modern form shows the same halo as the filter that the preview draws: as many pixels, over
+// a rectangle of the same size (the text stands a cell's spacing apart in the two forms).
+TEST_F(GlowPixelsTest, TheModernFormShowsTheSameHaloAsTheFilter) {
+  SetColour(255);
+  for (const char* strength : {"2", "6", "15"}) {
+    WriteText(ids::编辑框5, Text(strength));
+    WriteText(ids::编辑框1, Narrow("Glow 发光 text"));
+    const std::string classic_code = Bytes(ReadText(ids::编辑框6));
+    const Halo classic = HaloOfHue(PreviewPixels(std::string("classic-") + strength), 0);
+    WriteText(ids::编辑框6,
+              Text(Bytes(BuildGlowMarkup({Narrow("Glow 发光 text"), ReadText(ids::编辑框3),
+                                          Text(strength), 255, ReadText(ids::编辑框2),
+                                          ReadText(ids::编辑框4), MarkupForm::kModern}))));
+    ASSERT_NE(Bytes(ReadText(ids::编辑框6)), classic_code);
+    const Halo modern = HaloOfHue(PreviewPixels(std::string("modern-") + strength), 0);
+    EXPECT_GT(classic.pixels, 100) << strength;
+    EXPECT_NEAR(modern.pixels, classic.pixels, classic.pixels / 20) << strength;
+    EXPECT_NEAR(modern.bounds.width(), classic.bounds.width(), 2) << strength;
+    EXPECT_NEAR(modern.bounds.height(), classic.bounds.height(), 2) << strength;
+  }
 }
 
 TEST_F(GlowPixelsTest, TextWithoutGlowMarkupRendersUntouched) {

@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QTextEdit>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -12,9 +12,9 @@
 #include <functional>
 #include <optional>
 
+#include "app/regenerate_code.h"
 #include "codegen/glow_markup.h"
 #include "codegen/glow_templates.h"
-#include "app/regenerate_code.h"
 #include "page_probe.h"
 #include "platform/toolkit_text.h"
 #include "window_fixture.h"
@@ -191,9 +191,9 @@ TEST_P(ModernFormPreviewTest, TheModernFormCarriesTheHaloThatThePreviewPaintsFor
   }
 }
 
-const HaloCase kHaloCases[] = {{"1", 65280}, {"3", 255},   {"10", 16711680}, {"99", -1},
-                               {"", 0},      {"ab", 255},  {"-1", 255},      {" 3", 255},
-                               {"'5", 255},  {"1)", 255},  {",9", 255},      {"\"", 255}};
+const HaloCase kHaloCases[] = {{"1", 65280}, {"3", 255},  {"10", 16711680}, {"99", -1},
+                               {"", 0},      {"ab", 255}, {"-1", 255},      {" 3", 255},
+                               {"'5", 255},  {"1)", 255}, {",9", 255},      {"\"", 255}};
 
 INSTANTIATE_TEST_SUITE_P(Strengths, ModernFormPreviewTest, ::testing::ValuesIn(kHaloCases));
 
@@ -274,9 +274,9 @@ void ExpectGlowOnTheFragmentAlone(const QString& nodes_seen, const char* where) 
 
 TEST_P(ModernFormPlacesTest, TheFragmentGlowsAndThePageAroundItDoesNot) {
   const PlaceCase& place = GetParam();
-  const std::string fragment = Bytes(BuildGlowMarkup(
-      {Text(), Text(glow::kMiddleTemplate), Text("4"), 255, Text(glow::kHeadTemplate),
-       Text(glow::kTailTemplate), MarkupForm::kModern}));
+  const std::string fragment = Bytes(
+      BuildGlowMarkup({Text(), Text(glow::kMiddleTemplate), Text("4"), 255,
+                       Text(glow::kHeadTemplate), Text(glow::kTailTemplate), MarkupForm::kModern}));
   // The typed text stands right after the opening table tag.
   const std::size_t typed_at = fragment.find("<TBODY>");
   const Text page(std::string(place.before) + fragment.substr(0, typed_at) +

@@ -25,7 +25,8 @@ HEADER = ["", "median", "spread (min–max)", "aim", "", "runs"]
 LEGEND = {
     "Markup build": "the build's median time over the plain copy's median on the same bytes "
                     "(the build's own median time in brackets); the spread is its fastest and "
-                    "slowest repetition over the copy's median.",
+                    "slowest repetition over the copy's median. The modern form's rows give "
+                    "its median time over the classic build's median instead.",
     "vorlanta-markup": "the headless generator run on a 16 MB file, from starting the process "
                        "until it has ended.",
     "Keystroke to code box updated": "from a key press in the input box until its routines "

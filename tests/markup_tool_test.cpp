@@ -106,7 +106,21 @@ TEST(MarkupToolHelp, PrintsTheUsageWithStatusZero) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out.rfind("Usage: vorlanta-markup", 0), 0u) << result.out;
   EXPECT_NE(result.out.find("\"a\\nb\" and \"a\\r\\nb\" both give \"a</P>b\""), std::string::npos);
+  EXPECT_NE(result.out.find("--modern"), std::string::npos);
   EXPECT_EQ(result.err, "");
+}
+
+TEST(MarkupToolModern, WrapsTheClassicMarkupInTheHaloBlock) {
+  const ChildResult classic = RunTool({"--colour", "#FF0000", "--strength", "3"}, "Glow 发光\n");
+  const ChildResult modern =
+      RunTool({"--modern", "--colour", "#FF0000", "--strength", "3"}, "Glow 发光\n");
+  ASSERT_EQ(modern.status, 0) << modern.err;
+  const std::string opening = "<DIV style=\"text-shadow: 1.2px 0 1.8px #FF0000, ";
+  EXPECT_EQ(modern.out.rfind(opening, 0), 0u) << modern.out;
+  const std::size_t table = modern.out.find("<TABLE");
+  EXPECT_EQ(modern.out.substr(table), classic.out + "</DIV>");
+  EXPECT_EQ(RunTool({"--modern", "--narrow"}, "x").out,
+            narrow::FromUtf8(RunTool({"--modern"}, "x").out));
 }
 
 struct Refusal {

@@ -17,6 +17,7 @@
 #include "codegen/glow_templates.h"
 #include "page_probe.h"
 #include "platform/toolkit_text.h"
+#include "tests/child_process.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {
@@ -110,6 +111,17 @@ TEST_F(ModernFormEntryTest, TickingRebuildsAtOnceAndEveryLaterRebuildKeepsTheFor
   ToggleEntryByItsKey();
   EXPECT_FALSE(EntryTicked());
   EXPECT_EQ(Code(), Expected(input, "7", 255, MarkupForm::kClassic));
+}
+
+TEST_F(ModernFormEntryTest, TheGeneratorGivesTheCodeBoxesModernForm) {
+  const std::string typed = "发光 Glow ©€ <b>&</b>\n第二行 😀";
+  ToggleEntryByItsKey();
+  WriteText(ids::编辑框5, Text("12"));
+  WriteText(ids::编辑框1, Narrow("发光 Glow ©€ <b>&</b>\r\n第二行 😀"));
+  const ChildResult tool =
+      RunChild(VORLANTA_MARKUP_TOOL, {"--narrow", "--modern", "--strength", "12"}, typed);
+  ASSERT_EQ(tool.status, 0) << tool.err;
+  EXPECT_EQ(Code(), tool.out);
 }
 
 TEST_F(ModernFormEntryTest, AHandEditStaysUntilTheNextRebuild) {

@@ -295,7 +295,12 @@ TEST_P(ModernFormPlacesTest, TheFragmentGlowsAndThePageAroundItDoesNot) {
                   Bytes(Narrow(place.typed)) + fragment.substr(typed_at) + place.after);
   ExpectGlowOnTheFragmentAlone(TextNodesInABarePage(page), "in a browser");
   ASSERT_TRUE(ShowInPreview(page));
-  ExpectGlowOnTheFragmentAlone(RunInPage(kTextNodes), "in the preview");
+  QString in_the_preview = RunInPage(kTextNodes);
+  for (int tries = 0; !in_the_preview.contains(QStringLiteral("page")) && tries < 40; ++tries) {
+    QTest::qWait(50);
+    in_the_preview = RunInPage(kTextNodes);
+  }
+  ExpectGlowOnTheFragmentAlone(in_the_preview, "in the preview");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ModernFormPlacesTest, ::testing::ValuesIn(kPlaces),

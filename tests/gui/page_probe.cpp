@@ -13,6 +13,9 @@ namespace vorlanta::testing {
 QWebEnginePage* Page() { return HtmlView()->view()->page(); }
 
 bool ShowInPreview(const Text& code) {
+  // A load still under way (the start's own preview, say) would finish first and be taken for
+  // this one.
+  for (int tries = 0; Page()->isLoading() && tries < 400; ++tries) QTest::qWait(25);
   WriteText(ids::编辑框6, code);
   QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
   QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton);

@@ -11,8 +11,8 @@ namespace vorlanta::testing {
 // The page the view shows now (it is made anew when its process dies).
 QWebEnginePage* Page();
 
-// Puts the text into the code box, clicks the preview button and waits until the page is loaded.
-// False when it did not finish loading.
+// Once the view has no load under way, puts the text into the code box, clicks the preview
+// button and waits until the page is loaded. False when it did not finish loading.
 bool ShowInPreview(const Text& code);
 
 // Runs the script in the glow script's world of the current page and returns its result as text;

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,11 +17,12 @@ namespace vorlanta {
 namespace {
 
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr mode_t kPermissionBits = 07777;
 
 // Closes the descriptor on every path out; Close() reports whether the close itself worked.
 class FileHandle {
  public:
-  explicit FileHandle(int descriptor) noexcept : descriptor_(descriptor) {}
+  explicit FileHandle(int descriptor = -1) noexcept : descriptor_(descriptor) {}
   FileHandle(FileHandle&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
@@ -41,61 +44,73 @@ class FileHandle {
   int descriptor_;
 };
 
-std::string FolderOf(const std::string& path) {
+// The new content's file beside the name, removed again unless it has taken the name.
+class SiblingFile {
+ public:
+  SiblingFile() = default;
+  SiblingFile(std::string path, FileHandle handle)
+      : path_(std::move(path)), handle_(std::move(handle)) {}
+  SiblingFile(SiblingFile&& other) noexcept
+      : path_(std::exchange(other.path_, {})), handle_(std::move(other.handle_)) {}
+  SiblingFile(const SiblingFile&) = delete;
+  SiblingFile& operator=(const SiblingFile&) = delete;
+  SiblingFile& operator=(SiblingFile&&) = delete;
+  ~SiblingFile() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+
+  [[nodiscard]] FileHandle& handle() noexcept { return handle_; }
+  [[nodiscard]] bool valid() const noexcept { return handle_.valid(); }
+
+  // Puts this file in place of `name`; false, with errno, when the system refuses.
+  bool TakeName(const std::string& name) {
+    if (::rename(path_.c_str(), name.c_str()) != 0) return false;
+    path_.clear();
+    return true;
+  }
+
+ private:
+  std::string path_;
+  FileHandle handle_;
+};
+
+std::pair<std::string, std::string> FolderAndLeaf(const std::string& path) {
   const std::size_t cut = path.find_last_of('/');
-  if (cut == std::string::npos) return ".";
-  if (cut == 0) return "/";
-  return path.substr(0, cut);
+  if (cut == std::string::npos) return {".", path};
+  return {cut == 0 ? "/" : path.substr(0, cut), path.substr(cut + 1)};
 }
 
-bool FolderIsWritable(const std::string& path) {
+bool FolderIsWritable(const std::string& folder_path) {
   struct stat folder {};
-  return ::stat(FolderOf(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
+  return ::stat(folder_path.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
          (folder.st_mode & kAnyWriteBit) != 0;
 }
 
-struct OpenedFile {
-  FileHandle handle;
-  bool created = false;  // made by this call: its mode is the creator's choice, not a refusal
-};
-
-// What stands at the name, the name itself and not what a link there points to. Anything but a
-// regular file is refused before it is opened: opening a device or a named pipe can have effects
-// of its own (a pipe's reader sees its writer come and go), and writing to a pipe whose reader
-// never reads would wait for ever.
-bool NameHoldsSomethingElse(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+// A hidden name beside the file that no one else uses: ".演示.htm.<pid>-<number>". The file is
+// made with the mode that a newly created file gets (0666 less the umask).
+SiblingFile CreateSibling(const std::string& path) {
+  const auto [folder, leaf] = FolderAndLeaf(path);
+  static unsigned long long made = 0;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = folder + "/." + leaf + "." + std::to_string(::getpid()) + "-" +
+                             std::to_string(static_cast<unsigned long long>(now) + ++made);
+    FileHandle handle(
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (handle.valid()) return {name, std::move(handle)};
+    if (errno != EEXIST) break;
+  }
+  return {};
 }
 
-// Opens an existing file, or creates a new one, without emptying it: an existing file must first
-// pass the kind, read-only and lock checks, so that a refused file keeps its content. Links are
-// not followed, neither to open nor to create. The file is opened without blocking, so that a
-// named pipe put in place since the check above is not waited on, and then switched back to
-// blocking writes.
-OpenedFile OpenForWriting(const std::string& path) {
-  constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
-  if (NameHoldsSomethingElse(path)) return {FileHandle(-1)};
-  OpenedFile file{FileHandle(::open(path.c_str(), kFlags))};
-  if (!file.handle.valid() && errno == ENOENT && FolderIsWritable(path)) {
-    file = {FileHandle(::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666)), true};
-  }
-  if (file.handle.valid()) {
-    const int flags = ::fcntl(file.handle.get(), F_GETFL);
-    if (flags == -1 || ::fcntl(file.handle.get(), F_SETFL, flags & ~O_NONBLOCK) == -1) {
-      return {FileHandle(-1)};
-    }
-  }
+// An existing regular file at the name, opened without being changed, so that it can be checked
+// for a lock and held while the new content is written. Opened without blocking and without
+// following a link: what stands there may have changed since it was looked at.
+std::optional<FileHandle> OpenExisting(const std::string& path) {
+  FileHandle file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  if (!file.valid()) return std::nullopt;
   return file;
 }
-
-// The opened file itself decides, whatever the name showed a moment before: only a plain
-// regular file with this one name. A second hard link would carry the page into another file.
-bool IsPlainRegularFile(const struct stat& info) {
-  return S_ISREG(info.st_mode) && info.st_nlink == 1;
-}
-
-bool IsReadOnly(const struct stat& info) { return (info.st_mode & kAnyWriteBit) == 0; }
 
 // Both kinds of advisory lock, so that neither a flock() nor a fcntl() holder is overwritten.
 bool LockExclusively(int descriptor) {
@@ -110,35 +125,71 @@ bool WriteAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = ENOSPC;
     if (written <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
 }
 
+WriteOutcome Failed(WriteStep step, int error = errno) { return {step, error}; }
+
+// What stands at the name now, and whether it may be replaced. A regular file is opened and
+// locked, and handed back held; a link is replaced as it is; nothing there is a new file.
+struct Existing {
+  WriteOutcome refusal;
+  std::optional<FileHandle> held;
+  std::optional<mode_t> mode;  // the permission bits to keep
+};
+
+Existing LookAtName(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return {};
+    return {Failed(WriteStep::kFolder)};
+  }
+  if (S_ISLNK(info.st_mode)) return {};
+  // Opening a device or a named pipe can have effects of its own, and writing to a pipe whose
+  // reader never reads would wait for ever: they are not even opened.
+  if (!S_ISREG(info.st_mode)) return {Failed(WriteStep::kKind, S_ISDIR(info.st_mode) ? EISDIR : 0)};
+  if ((info.st_mode & kAnyWriteBit) == 0) return {Failed(WriteStep::kReadOnly, EACCES)};
+  std::optional<FileHandle> file = OpenExisting(path);
+  if (!file) return {Failed(errno == EACCES ? WriteStep::kReadOnly : WriteStep::kKind)};
+  struct stat opened {};
+  if (::fstat(file->get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    return {Failed(WriteStep::kKind, 0)};
+  }
+  if (!LockExclusively(file->get())) return {Failed(WriteStep::kInUse)};
+  return {{}, std::move(file), opened.st_mode & kPermissionBits};
+}
+
 }  // namespace
 
-bool WriteToFile(const Text& file_name, std::initializer_list<const ByteSet*> byte_sets) {
-  if (file_name.empty()) return false;
+WriteOutcome WriteFileReplacing(const Text& file_name,
+                                std::initializer_list<const ByteSet*> byte_sets) {
+  if (file_name.empty()) return Failed(WriteStep::kName, 0);
   const std::string path = ToNativePath(file_name.view());
-  OpenedFile opened = OpenForWriting(path);
-  FileHandle& file = opened.handle;
-  if (!file.valid()) return false;
+  if (!FolderIsWritable(FolderAndLeaf(path).first)) return Failed(WriteStep::kFolder, EACCES);
+  const Existing existing = LookAtName(path);
+  if (!existing.refusal.written()) return existing.refusal;
 
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !IsPlainRegularFile(info)) return false;
-  if (!opened.created && IsReadOnly(info)) return false;
-  if (!LockExclusively(file.get())) return false;
-  if (::ftruncate(file.get(), 0) != 0) return false;
-
+  SiblingFile sibling = CreateSibling(path);
+  if (!sibling.valid()) return Failed(WriteStep::kFolder);
+  const int descriptor = sibling.handle().get();
+  if (existing.mode && ::fchmod(descriptor, *existing.mode) != 0) {
+    return Failed(WriteStep::kWriting);
+  }
   for (const ByteSet* bytes : byte_sets) {
     if (bytes == nullptr || bytes->size() == 0) continue;
-    if (!WriteAll(file.get(), bytes->view())) {
-      file.Close();
-      return false;
-    }
+    if (!WriteAll(descriptor, bytes->view())) return Failed(WriteStep::kWriting);
   }
-  return file.Close();
+  if (!sibling.handle().Close()) return Failed(WriteStep::kWriting);
+  if (!sibling.TakeName(path)) return Failed(WriteStep::kReplacing);
+  return {};
+}
+
+bool WriteToFile(const Text& file_name, std::initializer_list<const ByteSet*> byte_sets) {
+  return WriteFileReplacing(file_name, byte_sets).written();
 }
 
 }  // namespace vorlanta

@@ -1,19 +1,45 @@
 #pragma once
 
 #include <initializer_list>
+#include <string_view>
 
 #include "byte_set.h"
 #include "text.h"
 
 namespace vorlanta {
 
-// Creates the file, or empties an existing one, and writes the byte sets in order; true when every
-// byte was written and the file closed. While it writes, the file is held under an exclusive lock.
-// Only a regular file, or a new one, is written. Refused, with whatever stands at the name left as
-// it was: an empty name, a folder that is missing or has no write permission, a symbolic link
-// (whatever it points to, even nothing), a named pipe, a device, a socket or a folder, a file with
-// a second hard link, an existing file with no write permission (even for the superuser) or one
-// that another opener holds locked. A failed write stops there: the file keeps what was written.
+// Why a write did not happen: the system's error number where the system refused or failed, and
+// which step it was.
+enum class WriteStep {
+  kNone,       // written
+  kName,       // an empty name
+  kKind,       // a folder, a named pipe, a device or a socket stands at the name
+  kReadOnly,   // the file has no write permission
+  kInUse,      // another opener holds the file locked
+  kFolder,     // the folder is missing or may not be written
+  kWriting,    // writing the new content failed (a full disk, a device error)
+  kReplacing,  // putting the new content in place of the old failed
+};
+
+struct WriteOutcome {
+  WriteStep step = WriteStep::kNone;
+  int error = 0;  // errno, 0 for a refusal that is this program's own
+  [[nodiscard]] bool written() const noexcept { return step == WriteStep::kNone; }
+};
+
+// Writes the byte sets in order as the file's whole new content; true when every byte was written
+// and the file is in place. The content goes into a new file beside it, which then takes the
+// name, so a failure leaves the previous file whole; and what stood at the name is replaced, not
+// written through: a symbolic link or a second hard link there gets a file of its own, and what
+// it pointed to or shared is left as it was. An existing file keeps its permission bits; while the
+// new content is written the old file is held under an exclusive lock.
+//
+// Refused, with whatever stands at the name left as it was: an empty name, a folder that is
+// missing or has no write permission, a named pipe, a device, a socket or a folder, an existing
+// file with no write permission (even for the superuser) or one that another opener holds locked.
+WriteOutcome WriteFileReplacing(const Text& file_name,
+                                std::initializer_list<const ByteSet*> byte_sets);
+
 bool WriteToFile(const Text& file_name, std::initializer_list<const ByteSet*> byte_sets);
 
 inline bool WriteToFile(const Text& file_name, const ByteSet& bytes) {

@@ -4,8 +4,8 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +17,8 @@
 #include <iterator>
 #include <string>
 
-#include "core/text_operations.h"
 #include "core/narrow_codec.h"
+#include "core/text_operations.h"
 
 namespace vorlanta {
 namespace {
@@ -158,40 +158,81 @@ class WriteToFileRefusesTest : public WriteToFileTest {
   }
 };
 
-TEST_F(WriteToFileRefusesTest, ASymbolicLinkToAnotherFileWhoseContentIsKept) {
+// A link at the page's name gets a file of its own in its place; what it pointed to, or the file
+// that the other name shares, is left as it was.
+class WriteToFileReplacesTest : public WriteToFileTest {
+ protected:
+  [[nodiscard]] bool Write(const std::string& utf8_leaf) const {
+    return WriteToFile(NameOf(utf8_leaf), ToBytes(Text(kPage)));
+  }
+  // A regular file of its own, with one name, holding the page.
+  void ExpectAFileOfItsOwn(const std::string& utf8_leaf) const {
+    const fs::path name = folder_ / utf8_leaf;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name))) << utf8_leaf;
+    EXPECT_EQ(fs::hard_link_count(name), 1U) << utf8_leaf;
+    EXPECT_EQ(Read(utf8_leaf), kPage) << utf8_leaf;
+  }
+  static constexpr const char* kPage = "<b>\xCA\xC7</b>";
+};
+
+TEST_F(WriteToFileReplacesTest, ASymbolicLinkToAnotherFileWhoseContentIsKept) {
   Put("victim.txt", "the user's own file");
   fs::create_symlink(folder_ / "victim.txt", folder_ / "演示.htm");
-  EXPECT_FALSE(Write("演示.htm"));
+  EXPECT_TRUE(Write("演示.htm"));
   EXPECT_EQ(Read("victim.txt"), "the user's own file");
-  EXPECT_TRUE(fs::is_symlink(folder_ / "演示.htm"));
-  // Also when the link's target is read-only to others and writable by us, and named relatively.
+  ExpectAFileOfItsOwn("演示.htm");
+  // Also when the link is relative.
   fs::remove(folder_ / "演示.htm");
   fs::create_symlink("victim.txt", folder_ / "演示.htm");
-  EXPECT_FALSE(Write("演示.htm"));
+  EXPECT_TRUE(Write("演示.htm"));
   EXPECT_EQ(Read("victim.txt"), "the user's own file");
+  ExpectAFileOfItsOwn("演示.htm");
 }
 
-TEST_F(WriteToFileRefusesTest, ADanglingSymbolicLinkCreatesNothingAtItsTarget) {
+TEST_F(WriteToFileReplacesTest, ADanglingSymbolicLinkCreatesNothingAtItsTarget) {
   fs::create_symlink(folder_ / "made-by-the-link", folder_ / "演示.htm");
-  EXPECT_FALSE(Write("演示.htm"));
+  EXPECT_TRUE(Write("演示.htm"));
   EXPECT_FALSE(fs::exists(fs::symlink_status(folder_ / "made-by-the-link")));
-  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder_ / "演示.htm")));
+  ExpectAFileOfItsOwn("演示.htm");
 }
 
-TEST_F(WriteToFileRefusesTest, ASymbolicLinkToAFolderOrADevice) {
+TEST_F(WriteToFileReplacesTest, ASymbolicLinkToAFolderOrADevice) {
   fs::create_directory(folder_ / "sub");
   fs::create_symlink(folder_ / "sub", folder_ / "to-folder");
   fs::create_symlink("/dev/null", folder_ / "to-device");
-  EXPECT_FALSE(Write("to-folder"));
-  EXPECT_FALSE(Write("to-device"));
+  EXPECT_TRUE(Write("to-folder"));
+  EXPECT_TRUE(Write("to-device"));
   EXPECT_TRUE(fs::is_empty(folder_ / "sub"));
+  ExpectAFileOfItsOwn("to-folder");
+  ExpectAFileOfItsOwn("to-device");
 }
 
-TEST_F(WriteToFileRefusesTest, ASecondHardLinkToAnotherFile) {
+TEST_F(WriteToFileReplacesTest, ASecondHardLinkToAnotherFile) {
   Put("victim.txt", "the user's own file");
   fs::create_hard_link(folder_ / "victim.txt", folder_ / "演示.htm");
-  EXPECT_FALSE(Write("演示.htm"));
+  EXPECT_TRUE(Write("演示.htm"));
   EXPECT_EQ(Read("victim.txt"), "the user's own file");
+  EXPECT_EQ(fs::hard_link_count(folder_ / "victim.txt"), 1U);
+  ExpectAFileOfItsOwn("演示.htm");
+}
+
+TEST_F(WriteToFileReplacesTest, AnExistingFileKeepsItsPermissionsAndANewOneGetsTheUmasks) {
+  Put("演示.htm", "old");
+  fs::permissions(folder_ / "演示.htm",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  EXPECT_TRUE(Write("演示.htm"));
+  EXPECT_EQ(fs::status(folder_ / "演示.htm").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  const mode_t previous = ::umask(027);
+  EXPECT_TRUE(Write("new.htm"));
+  ::umask(previous);
+  EXPECT_EQ(fs::status(folder_ / "new.htm").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(WriteToFileReplacesTest, NothingIsLeftBesideTheFile) {
+  for (int round = 0; round < 3; ++round) EXPECT_TRUE(Write("演示.htm"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
 // A reader in another process that never reads: a write would wait for it for ever. The call must
@@ -273,14 +314,73 @@ TEST_F(WriteToFileTest, FailingWritesGiveFalse) {
   EXPECT_EQ(fs::file_size(folder_ / "g"), 0U);
 }
 
-TEST_F(WriteToFileTest, FailureMidwayStopsAndReportsFalseKeepingWhatWasWritten) {
+TEST_F(WriteToFileTest, AFailureMidwayLeavesThePreviousFileWholeAndNothingBesideIt) {
+  Put("f", "the previous page");
   const ByteSet first = ToBytes(Text("first"));
   const ByteSet second = ToBytes(Text("second"));
   const ByteSet third = ToBytes(Text("third"));
   EXPECT_EQ(WriteUnderFileSizeLimit((folder_ / "f").string(), 8,
                                     {&ByteSet::Empty(), &first, &second, &third}),
             0);
-  EXPECT_EQ(Read("f"), "firstsec");
+  EXPECT_EQ(Read("f"), "the previous page");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  // A new file that could not be written whole is not made at all.
+  EXPECT_EQ(WriteUnderFileSizeLimit((folder_ / "g").string(), 8, {&first, &second}), 0);
+  EXPECT_FALSE(fs::exists(folder_ / "g"));
+}
+
+// A file system that is full: a small one of its own, where the system lets this process mount
+// one (the superuser), else the test is skipped and the size limit above stands in for it.
+class FullFileSystemTest : public WriteToFileTest {
+ protected:
+  void SetUp() override {
+    WriteToFileTest::SetUp();
+    const std::string options = "size=64k";
+    mounted_ = ::geteuid() == 0 && std::system(("mount -t tmpfs -o " + options + " tmpfs '" +
+                                                folder_.string() + "' 2>/dev/null")
+                                                   .c_str()) == 0;
+    if (!mounted_) GTEST_SKIP() << "no small file system can be mounted here";
+  }
+  void TearDown() override {
+    if (mounted_) std::system(("umount '" + folder_.string() + "'").c_str());
+    WriteToFileTest::TearDown();
+  }
+  bool mounted_ = false;
+};
+
+TEST_F(FullFileSystemTest, ThePreviousPageStaysWholeAndTheFailureSaysTheDiskIsFull) {
+  const std::string previous(20 << 10, 'p');
+  ASSERT_TRUE(WriteToFile(NameOf("演示.htm"), ToBytes(Text(previous))));
+  const ByteSet too_large = ToBytes(Text(std::string(60 << 10, 'n')));
+  const WriteOutcome full = WriteFileReplacing(NameOf("演示.htm"), {&too_large});
+  EXPECT_FALSE(full.written());
+  EXPECT_EQ(full.step, WriteStep::kWriting);
+  EXPECT_EQ(full.error, ENOSPC);
+  EXPECT_EQ(Read("演示.htm"), previous);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  EXPECT_TRUE(WriteToFile(NameOf("演示.htm"), ToBytes(Text("small"))));
+  EXPECT_EQ(Read("演示.htm"), "small");
+}
+
+// Each refusal says which step refused and, where the system did, why.
+TEST_F(WriteToFileTest, ARefusalNamesItsStepAndTheSystemsReason) {
+  const ByteSet bytes = ToBytes(Text("x"));
+  EXPECT_EQ(WriteFileReplacing(Text(), {&bytes}).step, WriteStep::kName);
+  fs::create_directory(folder_ / "sub");
+  const WriteOutcome folder = WriteFileReplacing(NameOf("sub"), {&bytes});
+  EXPECT_EQ(folder.step, WriteStep::kKind);
+  EXPECT_EQ(folder.error, EISDIR);
+  EXPECT_EQ(WriteFileReplacing(NameOf("no-such-folder/f"), {&bytes}).step, WriteStep::kFolder);
+  Put("ro", "keep");
+  fs::permissions(folder_ / "ro", fs::perms::owner_read);
+  const WriteOutcome read_only = WriteFileReplacing(NameOf("ro"), {&bytes});
+  EXPECT_EQ(read_only.step, WriteStep::kReadOnly);
+  EXPECT_EQ(read_only.error, EACCES);
+  Put("locked", "keep");
+  const int holder = ::open((folder_ / "locked").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  EXPECT_EQ(WriteFileReplacing(NameOf("locked"), {&bytes}).step, WriteStep::kInUse);
+  ::close(holder);
 }
 
 }  // namespace

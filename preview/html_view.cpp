@@ -174,6 +174,10 @@ void HtmlViewControl::Navigate(const Text& address, const Text& help_file, const
   page_->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
+void HtmlViewControl::ShowNotice(const QString& html) {
+  page_->setHtml(html, QUrl(QStringLiteral("about:blank")));
+}
+
 std::unique_ptr<Control> MakeHtmlView(WindowId window, const ControlRecord& record,
                                       QWidget* parent) {
   // Without its helper process the engine would end the program; the view is not made instead.

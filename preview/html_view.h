@@ -18,6 +18,9 @@ class HtmlViewControl : public Control {
   // file the address names a page inside it; a frame names the frame to load into.
   void Navigate(const Text& address, const Text& help_file = {}, const Text& frame = {});
 
+  // Shows a page of the program's own (a notice of what went wrong) in place of a page file.
+  void ShowNotice(const QString& html);
+
   [[nodiscard]] QWebEngineView* view() const noexcept { return view_; }
 
  private:

@@ -2,6 +2,7 @@
 // Serves the page file and the files beside it through the page scheme. Only regular files inside
 // the folder of the page the view was last sent to are served, each read afresh on every request;
 // a folder is never listed, and a path that leaves the folder, by ".." or by a link, is refused.
+// When the page itself cannot be read, a short notice of the program's own says why instead.
 
 #include <QByteArray>
 #include <QString>
@@ -22,12 +23,13 @@ class PageFiles : public QWebEngineUrlSchemeHandler {
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
  private:
+  QByteArray page_;    // the page file itself: when it cannot be read, a notice says why
   QByteArray folder_;  // without links, ending in '/'; empty until the first page
 };
 
 // The bytes of the regular file at `path` when it lies inside `folder` (a folder path without
 // links, ending in '/') once every link is followed; nothing otherwise. Both paths are the file
-// system's own bytes.
+// system's own bytes. On a refusal errno says why.
 std::optional<QByteArray> ReadFileInFolder(const QByteArray& path, const QByteArray& folder);
 
 // The content type a file is served with; pages are declared in the narrow code page.

@@ -6,6 +6,7 @@
 #include "core/text_operations.h"
 #include "core/write_to_file.h"
 #include "html_view.h"
+#include "notice_page.h"
 
 namespace vorlanta {
 namespace {
@@ -13,10 +14,8 @@ namespace {
 constexpr std::string_view kPageName = "\xD1\xDD\xCA\xBE.htm";  // 演示.htm
 constexpr char kSeparator[] = {kPathSeparator, '\0'};
 
-void NavigatePreview(const Text& path) {
-  if (auto* view = dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1))) {
-    view->Navigate(path);
-  }
+HtmlViewControl* PreviewView() {
+  return dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1));
 }
 
 }  // namespace
@@ -25,15 +24,23 @@ Text PreviewPagePath() {
   return JoinTexts(GetRunDirectory(), std::string_view(kSeparator), kPageName);
 }
 
+// A page that could not be written is not shown stale: the preview says why instead.
 void ShowPreview() {
+  WriteOutcome outcome;
   {
     const Text path = PreviewPagePath();
     const Text code = ReadText(ids::编辑框6);
     const ByteSet bytes = ToBytes(code);
-    WriteToFile(path, bytes.allocated() ? bytes : ByteSet::Empty());  // a failure shows nothing
+    outcome = WriteFileReplacing(path, {bytes.allocated() ? &bytes : &ByteSet::Empty()});
   }
-  // The path is built anew; the view goes to it whatever the write did.
-  NavigatePreview(PreviewPagePath());
+  HtmlViewControl* view = PreviewView();
+  if (view == nullptr) return;
+  const Text path = PreviewPagePath();
+  if (outcome.written()) {
+    view->Navigate(path);
+  } else {
+    view->ShowNotice(WriteFailureNotice(path, outcome));
+  }
 }
 
 void ShowPreviewOnCreated() { ShowPreview(); }

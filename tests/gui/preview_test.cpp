@@ -7,6 +7,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "core/run_directory.h"
@@ -91,14 +93,33 @@ TEST_F(PreviewTest, EachPreviewReplacesTheFileAndTheViewShowsTheNewContent) {
       << "the same path shows the file's current content, read in the narrow code page";
 }
 
-TEST_F(PreviewTest, ARefusedWriteShowsNothingAndStillNavigates) {
+// The preview's text once the view has settled on a page whose text holds `part`; what it shows
+// after 10 s otherwise.
+QString PreviewTextWith(const QString& part) {
+  QString text;
+  for (int tries = 0; tries < 200; ++tries) {
+    text = RunScript(QStringLiteral("document.body ? document.body.innerText : ''"));
+    if (text.contains(part)) break;
+    QTest::qWait(50);
+  }
+  return text;
+}
+
+const QString kCannotWrite = QString::fromUtf8("无法写入预览页面");
+
+// A write that is refused shows why in the preview, with the file and the reason, and no box;
+// the window goes on working, and the next write that succeeds shows the page again.
+TEST_F(PreviewTest, ARefusedWriteSaysWhyInThePreviewWithoutABox) {
   fs::remove(PagePath());
   fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
-  QSignalSpy started(Page(), &QWebEnginePage::loadStarted);
+  WriteText(ids::编辑框6, Narrow("<p>发光 new</p>"));
   ClickPreview();
   EXPECT_FALSE(fs::exists(PagePath()));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  EXPECT_TRUE(started.count() > 0 || started.wait(5000));
+  const QString notice = PreviewTextWith(kCannotWrite);
+  EXPECT_TRUE(notice.contains(kCannotWrite)) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QString::fromStdString(PagePath().string()))) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QString::fromUtf8("文件夹不存在或不可写入"))) << notice.toStdString();
 
   fs::permissions(folder_, fs::perms::owner_all);
   std::ofstream(PagePath()) << "older";
@@ -106,7 +127,54 @@ TEST_F(PreviewTest, ARefusedWriteShowsNothingAndStillNavigates) {
   WriteText(ids::编辑框6, Text("newer"));
   ClickPreview();
   EXPECT_EQ(ReadFile(PagePath()), "older");
-  EXPECT_EQ(Page()->requestedUrl(), PageUrl(QString::fromStdString(PagePath())));
+  const QString read_only = PreviewTextWith(QString::fromUtf8("页面文件是只读的"));
+  EXPECT_TRUE(read_only.contains(QString::fromUtf8("页面文件是只读的"))) << read_only.toStdString();
+  EXPECT_FALSE(read_only.contains(QStringLiteral("older"))) << "no stale page without a word";
+
+  fs::permissions(PagePath(), fs::perms::owner_read | fs::perms::owner_write);
+  WriteText(ids::编辑框1, Narrow("back 发光"));
+  EXPECT_TRUE(PreviewTextWith(QString::fromUtf8("back 发光")).contains(QString::fromUtf8("发光")));
+}
+
+TEST_F(PreviewTest, AFolderAtThePagesNameIsNamedInThePreview) {
+  fs::remove(PagePath());
+  fs::create_directory(PagePath());
+  ClickPreview();
+  const QString notice = PreviewTextWith(kCannotWrite);
+  EXPECT_TRUE(notice.contains(QString::fromUtf8("不是普通文件"))) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QString::fromLocal8Bit(std::strerror(EISDIR))))
+      << notice.toStdString();
+}
+
+// A link at the page's name gets a page of its own, and the preview shows the current code; the
+// file it pointed to, and the other name of a hard link, keep what they hold.
+TEST_F(PreviewTest, ALinkAtThePagesNameGetsAPageOfItsOwn) {
+  const fs::path elsewhere = folder_ / "notes.txt";
+  std::ofstream(elsewhere) << "the user's notes";
+  fs::remove(PagePath());
+  fs::create_symlink(elsewhere, PagePath());
+  WriteText(ids::编辑框1, Narrow("via the link 链接"));
+  EXPECT_TRUE(PreviewTextWith(QString::fromUtf8("链接")).contains(QString::fromUtf8("链接")));
+  EXPECT_EQ(ReadFile(elsewhere), "the user's notes");
+  EXPECT_FALSE(fs::is_symlink(PagePath()));
+
+  fs::remove(PagePath());
+  fs::create_hard_link(elsewhere, PagePath());
+  WriteText(ids::编辑框1, Narrow("via the hard link 硬链接"));
+  EXPECT_TRUE(PreviewTextWith(QString::fromUtf8("硬链接")).contains(QString::fromUtf8("硬链接")));
+  EXPECT_EQ(ReadFile(elsewhere), "the user's notes");
+  EXPECT_EQ(fs::hard_link_count(elsewhere), 1U);
+}
+
+// The page file can be written but not read when it is shown (something else stands there by
+// then): the preview says so rather than showing the engine's blank error page.
+TEST_F(PreviewTest, APageThatCannotBeReadSaysWhyInThePreview) {
+  fs::remove(PagePath());
+  ASSERT_EQ(::mkfifo(PagePath().c_str(), 0666), 0);
+  HtmlView()->Navigate(Text(narrow::FromUtf8(PagePath().string())));
+  const QString notice = PreviewTextWith(QString::fromUtf8("无法读取预览页面"));
+  EXPECT_TRUE(notice.contains(QString::fromUtf8("无法读取预览页面"))) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QString::fromStdString(PagePath().string()))) << notice.toStdString();
 }
 
 TEST_F(PreviewTest, AutoPreviewFollowsEveryRebuildOnlyWhileTicked) {

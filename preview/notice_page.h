@@ -1,0 +1,22 @@
+#pragma once
+// The preview's own short pages, in the window's language, for what keeps it from showing the
+// current code: what failed, the file's path and the system's reason. The window keeps working
+// meanwhile; nothing modal is shown.
+
+#include <QString>
+
+#include "core/text.h"
+#include "core/write_to_file.h"
+
+namespace vorlanta {
+
+// The page file could not be written: the preview shows this instead of a stale page.
+QString WriteFailureNotice(const Text& page_path, const WriteOutcome& outcome);
+
+// The page file could not be read (`error` is errno).
+QString ReadFailureNotice(const QString& page_path, int error);
+
+// The engine cannot show pages any more: the program must be started again.
+QString EngineStoppedNotice();
+
+}  // namespace vorlanta

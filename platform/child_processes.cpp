@@ -58,7 +58,10 @@ std::vector<pid_t> ProcessesBelow() {
 }
 
 void EndChildProcesses() {
-  for (const pid_t process : ProcessesBelow()) kill(process, SIGKILL);
+  const pid_t session = getsid(0);
+  for (const pid_t process : ProcessesBelow()) {
+    if (getsid(process) == session) kill(process, SIGKILL);
+  }
 }
 
 }  // namespace vorlanta::platform

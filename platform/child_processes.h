@@ -14,7 +14,8 @@ std::vector<pid_t> ProcessesBelow();
 // Ends every process below this one (the web engine's helpers, as a rule), children first seen
 // first, with SIGKILL. For a process that is about to end without the toolkit's own teardown:
 // a helper whose browser vanished may otherwise live on by itself. A program started detached
-// (the home-page opener) is no longer below this process and is left alone.
+// (the home-page opener) runs in a session of its own and is left alone, also while the helper
+// that watches its first seconds is still below this process.
 void EndChildProcesses();
 
 }  // namespace vorlanta::platform

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "core/narrow_codec.h"
+#include "detached_start.h"
 
 namespace vorlanta::platform {
 namespace {
@@ -24,7 +25,8 @@ QString FindProgram(const QString& word) {
 
 }  // namespace
 
-bool RunCommandLine(const Text& command_line, bool wait, std::optional<int> /*window_mode*/) {
+bool RunCommandLine(const Text& command_line, bool wait, std::optional<int> /*window_mode*/,
+                    std::function<void(int status)> on_quick_failure) {
   const std::string utf8 = narrow::ToUtf8(command_line.view());
   QStringList words =
       QProcess::splitCommand(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
@@ -36,7 +38,8 @@ bool RunCommandLine(const Text& command_line, bool wait, std::optional<int> /*wi
   process.setProgram(program);
   process.setArguments(words);
   process.setWorkingDirectory(QDir::currentPath());
-  if (!wait) return process.startDetached();  // started by a grandchild: no zombie is left
+  // Started by a short-lived helper: no zombie is left, and the program outlives this one.
+  if (!wait) return StartDetachedWatched(program, words, std::move(on_quick_failure));
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.setInputChannelMode(QProcess::ForwardedInputChannel);
   process.start();

@@ -1,6 +1,7 @@
 #pragma once
 // Starting another program from a command line.
 
+#include <functional>
 #include <optional>
 
 #include "core/text.h"
@@ -13,7 +14,9 @@ namespace vorlanta::platform {
 // the desktop's URL opener, xdg-open. With `wait` the call returns once the program has ended;
 // without, once it has been started, and the started program is not left as a zombie. The window
 // mode has no counterpart here: the started program shows its windows its own way. False when
-// no program could be started.
-bool RunCommandLine(const Text& command_line, bool wait, std::optional<int> window_mode = {});
+// no program could be started. A program not waited for that ends with a failure within its
+// first seconds is reported to `on_quick_failure` with its exit status, in the event loop.
+bool RunCommandLine(const Text& command_line, bool wait, std::optional<int> window_mode = {},
+                    std::function<void(int status)> on_quick_failure = {});
 
 }  // namespace vorlanta::platform

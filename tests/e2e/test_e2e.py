@@ -195,6 +195,9 @@ class Clipboard(Scenario):
         harness.wait_for_value(self.copy_code, harness.BLURB.encode(),
                                "the blurb on the clipboard, line breaks kept")
         self.assertNotIn("text/html", s.clipboard_targets())
+        harness.wait_until(lambda: [window for window in s.popups() if "TOOLTIP" in
+                                    s.window_property("_NET_WM_WINDOW_TYPE", window)],
+                           "the copy's note beside the button")
 
         text = "发光 Glow ©€ <b>粗</b>\n第二行 😀 𠀀"
         s.click("input")
@@ -231,12 +234,18 @@ class ModernForm(Scenario):
         browsers.screenshot(browser, path, png)
         return browsers.pixels_of_hue(png, self.GREEN), png
 
+    def menus(self):
+        """The program's open menus (a tooltip bubble, such as the copy's note, is none)."""
+        s = self.session
+        return [window for window in s.popups()
+                if "TOOLTIP" not in s.window_property("_NET_WM_WINDOW_TYPE", window)]
+
     def choose_modern_form(self):
         s = self.session
         s.click("code", button=3)
-        harness.wait_until(lambda: s.popups(), "the code box's context menu to open")
+        harness.wait_until(self.menus, "the code box's context menu to open")
         s.key("m")
-        harness.wait_until(lambda: not s.popups(), "the context menu to close")
+        harness.wait_until(lambda: not self.menus(), "the context menu to close")
 
     def test_the_copied_modern_code_glows_in_real_browsers_and_the_classic_one_does_not(self):
         s = self.session

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "home_page.h"
+#include "platform/brief_note.h"
 #include "platform/run_command_line.h"
 #include "window_fixture.h"
 
@@ -95,6 +96,27 @@ TEST_F(CopyCodeTest, TheBlurbIsCopiedWithItsCrLfLineBreaks) {
   EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n\r\n")));
 }
 
+// The brief note beside a button, as the tooltip bubble shows it; empty when none is up within
+// `patience_ms`.
+QString NoteShown(int patience_ms = 2000) {
+  for (int waited = 0; platform::BriefNoteShown().isEmpty() && waited < patience_ms; waited += 25) {
+    QTest::qWait(25);
+  }
+  return platform::BriefNoteShown();
+}
+
+TEST_F(CopyCodeTest, ABriefNoteSaysHowManyCharactersWereCopiedAndTheCaptionStays) {
+  const QString caption = qobject_cast<QPushButton*>(WidgetOf(ids::按钮3))->text();
+  WriteText(ids::编辑框6, Narrow("发光\r\nab😀"));  // a line break counts once, 😀 once
+  Click(ids::按钮3);
+  EXPECT_EQ(NoteShown(), QString::fromUtf8("已复制 6 个字符"));
+  EXPECT_EQ(qobject_cast<QPushButton*>(WidgetOf(ids::按钮3))->text(), caption);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  WriteText(ids::编辑框6, Text());
+  Click(ids::按钮3);
+  EXPECT_EQ(NoteShown(), QString::fromUtf8("已复制 0 个字符"));
+}
+
 // A folder of stand-in programs on a PATH of its own; each records its arguments, its folder
 // and one variable of its environment into a file beside it.
 class CommandLineTest : public WindowTest {
@@ -154,10 +176,30 @@ TEST_F(CommandLineTest, WithoutExplorerTheUrlOpenerGetsTheAddress) {
 
 TEST_F(CommandLineTest, WithNeitherNothingHappensAndTheResultIsFalse) {
   Click(ids::按钮4);
+  EXPECT_EQ(NoteShown(), QString::fromUtf8("无法打开主页：找不到 explorer 或 xdg-open"));
   EXPECT_FALSE(platform::RunCommandLine(Text("explorer https://example.org/"), false));
   EXPECT_FALSE(platform::RunCommandLine(Text(""), false));
   EXPECT_FALSE(fs::exists(Record()));
   EXPECT_TRUE(WidgetOf(ids::按钮4)->window()->isVisible());
+}
+
+// An opener that fails at once (no browser to hand the address to) is named beside the button;
+// one that does its work says nothing.
+TEST_F(CommandLineTest, AnOpenerThatFailsAtOnceIsNamedBesideTheButton) {
+  const fs::path opener = bin_ / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\nexit 3\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  Click(ids::按钮4);
+  EXPECT_EQ(NoteShown(5000), QString::fromUtf8("无法打开主页：打开程序退出，状态 3"));
+
+  for (int waited = 0; !platform::BriefNoteShown().isEmpty() && waited < 5000; waited += 25) {
+    QTest::qWait(25);
+  }
+  ASSERT_EQ(platform::BriefNoteShown(), QString()) << "the note goes away by itself";
+  StandIn("xdg-open");
+  Click(ids::按钮4);
+  EXPECT_FALSE(AwaitRecord().empty());
+  EXPECT_EQ(NoteShown(500), QString());
 }
 
 TEST_F(CommandLineTest, WaitingReturnsOnceTheProgramHasEndedAndLeavesNoZombie) {

@@ -1,0 +1,118 @@
+#include "detached_start.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <ctime>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace vorlanta::platform {
+namespace {
+
+constexpr int kPollMs = 20;
+
+// Both ends closed on exec, so that the started program holds neither.
+bool MakePipe(int ends[2]) { return ::pipe2(ends, O_CLOEXEC) == 0; }
+
+void Sleep(int milliseconds) {
+  const timespec pause{0, static_cast<long>(milliseconds) * 1000000L};
+  ::nanosleep(&pause, nullptr);
+}
+
+int StatusOf(int wait_status) {
+  if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
+  return 0;
+}
+
+// The helper's part, between fork and _exit: only calls that are safe after a fork in a process
+// with threads. It starts the program as its own child, tells whether it started (one byte: 1,
+// or 0 when exec failed), then watches it and sends its failing status (one more byte) when it
+// ends within the window. Then the helper ends, and the program, if it still runs, is no one's
+// child here any more.
+[[noreturn]] void RunHelper(const char* program, char* const* argv, int report) {
+  int exec_failed[2];
+  if (!MakePipe(exec_failed)) ::_exit(1);
+  const pid_t started = ::fork();
+  if (started == 0) {
+    ::setsid();
+    ::execve(program, argv, environ);
+    const int error = errno;
+    (void)!::write(exec_failed[1], &error, sizeof error);
+    ::_exit(127);
+  }
+  ::close(exec_failed[1]);
+  int error = 0;
+  const bool ran = started > 0 && ::read(exec_failed[0], &error, sizeof error) == 0;
+  const unsigned char started_byte = ran ? 1 : 0;
+  (void)!::write(report, &started_byte, 1);
+  if (!ran) ::_exit(0);
+  for (int waited = 0; waited < kQuickFailureWindowMs; waited += kPollMs) {
+    int wait_status = 0;
+    if (::waitpid(started, &wait_status, WNOHANG) == started) {
+      const int status = StatusOf(wait_status);
+      const unsigned char status_byte = static_cast<unsigned char>(status > 255 ? 255 : status);
+      if (status != 0) (void)!::write(report, &status_byte, 1);
+      ::_exit(0);
+    }
+    Sleep(kPollMs);
+  }
+  ::_exit(0);
+}
+
+}  // namespace
+
+bool StartDetachedWatched(const QString& program, const QStringList& arguments,
+                          std::function<void(int status)> on_failure) {
+  // Everything the helper needs is made before the fork.
+  const std::string path = program.toLocal8Bit().toStdString();
+  std::vector<std::string> words{path};
+  for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit().toStdString());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  int report[2];
+  if (!MakePipe(report)) return false;
+  const pid_t helper = ::fork();
+  if (helper == 0) {
+    ::close(report[0]);
+    RunHelper(path.c_str(), argv.data(), report[1]);
+  }
+  ::close(report[1]);
+  unsigned char started = 0;
+  ssize_t got = 0;
+  if (helper > 0) {
+    do {
+      got = ::read(report[0], &started, 1);
+    } while (got < 0 && errno == EINTR);
+  }
+  if (helper < 0 || got != 1 || started != 1) {
+    ::close(report[0]);
+    if (helper > 0) ::waitpid(helper, nullptr, 0);
+    return false;
+  }
+  // The rest comes while the event loop runs: a status byte, or the end of the pipe once the
+  // helper is done watching. Either way the helper is collected then.
+  auto* notifier = new QSocketNotifier(report[0], QSocketNotifier::Read);
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                   [notifier, helper, on_failure = std::move(on_failure)] {
+                     unsigned char status = 0;
+                     const int fd = static_cast<int>(notifier->socket());
+                     const bool failed = ::read(fd, &status, 1) == 1;
+                     notifier->setEnabled(false);
+                     ::close(fd);
+                     ::waitpid(helper, nullptr, 0);
+                     notifier->deleteLater();
+                     if (failed && on_failure) on_failure(status);
+                   });
+  return true;
+}
+
+}  // namespace vorlanta::platform

@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 
 #include "page_scheme.h"
 
@@ -52,10 +53,18 @@ void PrepareWebEngine() {
   }
 }
 
+// Without a helper the start fails with the error box, whose text is fixed; where the helper was
+// looked for goes to standard error, one path a line, for whoever sets the program up.
 bool EngineCanStart() {
-  for (const QString& candidate : HelperCandidates()) {
+  const QStringList candidates = HelperCandidates();
+  for (const QString& candidate : candidates) {
     if (IsProgram(candidate)) return true;
   }
+  for (const QString& candidate : candidates) {
+    std::fprintf(stderr, "vorlanta: the web engine's helper is not at %s\n",
+                 QFile::encodeName(candidate).constData());
+  }
+  std::fflush(stderr);
   return false;
 }
 

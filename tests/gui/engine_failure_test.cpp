@@ -56,6 +56,9 @@ TEST_P(MissingHelperTest, TheProgramShowsTheLoadFailureAndEndsWithMinusOne) {
   EXPECT_TRUE(errors.contains(
       QStringLiteral("BOX[错误|运行时出错!\n\n错误信息：载入启动窗口失败\n]")))
       << errors.toStdString();
+  EXPECT_TRUE(errors.contains(QStringLiteral("vorlanta: the web engine's helper is not at ") +
+                              QString::fromStdString(helper.string()) + QLatin1Char('\n')))
+      << "where the helper was looked for: " << errors.toStdString();
   fs::remove_all(folder);
 }
 

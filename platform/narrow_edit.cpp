@@ -8,8 +8,11 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-#include "plain_text_layout.h"
+#include <algorithm>
+#include <utility>
+
 #include "core/narrow_codec.h"
+#include "plain_text_layout.h"
 #include "toolkit_text.h"
 
 namespace vorlanta::platform {
@@ -23,6 +26,22 @@ void HideInactiveSelection(QWidget* box) {
   palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                    palette.color(QPalette::Inactive, QPalette::Text));
   box->setPalette(palette);
+}
+
+// The document's text as its plain-text reading gives it, except that a no-break space stays one:
+// that reading turns it into a plain space, which the markup would then show as a break point.
+QString PlainText(const QTextDocument& document) {
+  QString text = document.toRawText();
+  for (QChar& c : text) {
+    switch (c.unicode()) {
+      case 0xFDD0:  // the beginning and the end of a frame, which a plain box has no use for
+      case 0xFDD1:
+      case QChar::ParagraphSeparator:
+      case QChar::LineSeparator: c = u'\n'; break;
+      default: break;
+    }
+  }
+  return text;
 }
 
 }  // namespace
@@ -44,7 +63,7 @@ NarrowMultiLineEdit::NarrowMultiLineEdit(QWidget* parent)
 }
 
 Text NarrowMultiLineEdit::narrowText() const {
-  if (!held_) held_ = FromToolkitText(document()->toPlainText());
+  if (!held_) held_ = FromToolkitText(PlainText(*document()));
   return *held_;
 }
 
@@ -104,20 +123,67 @@ void NarrowMultiLineEdit::keyPressEvent(QKeyEvent* event) {
   QTextEdit::keyPressEvent(event);
 }
 
-QValidator::State NarrowByteLimit::validate(QString& input, int& /*position*/) const {
-  const QByteArray utf8 = input.toUtf8();
-  const std::size_t bytes =
-      narrow::FromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))
-          .size();
-  return bytes <= limit_ ? Acceptable : Invalid;
+namespace {
+
+std::size_t NarrowBytes(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  return narrow::FromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))
+      .size();
 }
 
-NarrowLineEdit::NarrowLineEdit(QWidget* parent) : QLineEdit(parent) { HideInactiveSelection(this); }
+// How many leading characters of `text` are also the leading ones of `other`, and likewise at
+// the end, without the two overlapping.
+std::pair<qsizetype, qsizetype> CommonEnds(const QString& text, const QString& other) {
+  const qsizetype shorter = std::min(text.size(), other.size());
+  qsizetype head = 0;
+  while (head < shorter && text[head] == other[head]) ++head;
+  qsizetype tail = 0;
+  while (tail < shorter - head && text[text.size() - 1 - tail] == other[other.size() - 1 - tail]) {
+    ++tail;
+  }
+  return {head, tail};
+}
+
+}  // namespace
+
+// An edit that would go past the limit keeps as much of what it put in as fits, from its start,
+// the way a box limited in length takes the first characters of a paste; a write of the
+// program's own is never cut.
+QValidator::State NarrowByteLimit::validate(QString& input, int& position) const {
+  if (NarrowBytes(input) <= limit_) return Acceptable;
+  const auto* box = qobject_cast<const NarrowLineEdit*>(parent());
+  if (box == nullptr || box->writing()) return Invalid;
+  const QString& before = box->acceptedText();
+  const auto [head, tail] = CommonEnds(input, before);
+  const QString start = input.left(head);
+  const QString end = input.right(tail);
+  const QString added = input.mid(head, input.size() - head - tail);
+  QString taken;
+  for (qsizetype at = 0; at < added.size();) {
+    const qsizetype length = added[at].isHighSurrogate() && at + 1 < added.size() ? 2 : 1;
+    const QString more = taken + added.mid(at, length);
+    if (NarrowBytes(start + more + end) > limit_) break;
+    taken = more;
+    at += length;
+  }
+  if (taken.isEmpty()) return Invalid;  // nothing fits: the edit is undone, and changes nothing
+  input = start + taken + end;
+  position = static_cast<int>(head + taken.size());
+  return Acceptable;
+}
+
+NarrowLineEdit::NarrowLineEdit(QWidget* parent) : QLineEdit(parent) {
+  HideInactiveSelection(this);
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& now) { accepted_ = now; });
+}
 
 Text NarrowLineEdit::narrowText() const { return FromToolkitText(text()); }
 
 void NarrowLineEdit::setNarrowText(const Text& text) {
+  writing_ = true;
   setText(ToToolkitText(text));
+  writing_ = false;
+  accepted_ = this->text();
   setCursorPosition(0);
 }
 

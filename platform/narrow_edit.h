@@ -41,7 +41,8 @@ class NarrowMultiLineEdit : public QTextEdit {
   bool writing_ = false;
 };
 
-// Refuses any edit after which the text would take more than `limit` narrow bytes.
+// Keeps the text of a NarrowLineEdit within `limit` narrow bytes: of an edit that would go past
+// it, as much of what it puts in as fits, from its start.
 class NarrowByteLimit : public QValidator {
   Q_OBJECT
  public:
@@ -62,6 +63,15 @@ class NarrowLineEdit : public QLineEdit {
   void setNarrowText(const Text& text);
   // 0 means no limit.
   void setNarrowByteLimit(std::size_t limit);
+
+  // While the program writes its own text, which the limit does not cut.
+  [[nodiscard]] bool writing() const noexcept { return writing_; }
+  // The text as it stood before the edit now being checked.
+  [[nodiscard]] const QString& acceptedText() const noexcept { return accepted_; }
+
+ private:
+  QString accepted_;
+  bool writing_ = false;
 };
 
 }  // namespace vorlanta::platform

@@ -25,13 +25,14 @@ using EditBoxTest = WindowTest;
 
 TEST_F(EditBoxTest, AWrittenTextReadsBackByteForByteBeforeAndAfterTheUserTypes) {
   const std::string cases[] = {
-      "a\rb",                            // a lone CR
-      "a\nb",                            // a lone LF
-      "a\r\nb\r\n",                      // line breaks
-      "\r",                              // a lone CR alone
-      "x\r\r\ny\n\r",                    // a CR before a line break, an LF before a CR
-      Bytes(Narrow("发光\r文字 Glow")),  // a lone CR between Chinese and Latin
-      Bytes(Narrow("表情😀与𠀀\r\n")),    // characters outside GBK
+      "a\rb",                                      // a lone CR
+      "a\nb",                                      // a lone LF
+      "a\r\nb\r\n",                                // line breaks
+      "\r",                                        // a lone CR alone
+      "x\r\r\ny\n\r",                              // a CR before a line break, an LF before a CR
+      Bytes(Narrow("发光\r文字 Glow")),            // a lone CR between Chinese and Latin
+      Bytes(Narrow("表情😀与𠀀\r\n")),              // characters outside GBK
+      Bytes(Narrow("a\u00a0b&\u00a0发\u00a0光")),  // no-break spaces stay what they are
       "",
   };
   for (const std::string& text : cases) {

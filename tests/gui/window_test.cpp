@@ -1,6 +1,7 @@
 // The main window as the user meets it: its initial state, its keys, and event delivery.
 #include <unistd.h>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -252,6 +253,42 @@ TEST_F(KeyboardTest, StrengthBoxTakesAtMostTwoNarrowBytesFromTheUser) {
   EXPECT_EQ(Counts().regenerate, before) << "a refused keystroke changes nothing";
   WriteText(ids::编辑框5, Text("12345"));  // the limit binds only the user
   EXPECT_EQ(Bytes(ReadText(ids::编辑框5)), "12345");
+}
+
+// A paste that is longer than the box holds puts in its first characters that fit, where the
+// caret stands, as a box limited in length does; what the box held stays.
+TEST_F(KeyboardTest, APasteIntoTheStrengthBoxTakesWhatFitsFromItsStart) {
+  auto* strength = qobject_cast<QLineEdit*>(WidgetOf(ids::编辑框5));
+  struct Case {
+    const char* name;
+    const char* before;  // UTF-8; the caret at its end
+    const char* pasted;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"into an empty box", "", "123", "12"},
+      {"after one digit", "1", "234", "12"},
+      {"a full box takes nothing", "12", "3", "12"},
+      {"Chinese takes its two bytes", "", "是的", "是"},
+      {"Chinese after a digit does not fit", "1", "是", "1"},
+      {"a character outside GBK takes four", "", "😀a", ""},
+      {"Latin after Chinese does not fit", "是", "ab", "是"},
+  };
+  for (const Case& c : cases) {
+    WriteText(ids::编辑框5, Narrow(c.before));
+    strength->setFocus();
+    strength->end(false);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    QTest::keyClick(strength, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Bytes(ReadText(ids::编辑框5)), Bytes(Narrow(c.after))) << c.name;
+  }
+  WriteText(ids::编辑框5, Text("9"));
+  strength->setFocus();
+  strength->home(false);
+  QGuiApplication::clipboard()->setText(QStringLiteral("345"));
+  QTest::keyClick(strength, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框5)), "39") << "before the digit that was there";
+  EXPECT_NE(Bytes(ReadText(ids::编辑框6)).find("strength=39)"), std::string::npos);
 }
 
 TEST_F(KeyboardTest, CheckBoxTogglesByItselfAndRunsNothing) {

@@ -3,9 +3,10 @@
 #include <QApplication>
 
 #include "app/program.h"
-#include "preview/engine_start.h"
 #include "app/standard_parts.h"
+#include "platform/clipboard_keeper.h"
 #include "platform/termination_signals.h"
+#include "preview/engine_start.h"
 #include "preview/preview_parts.h"
 #include "version.h"
 
@@ -24,5 +25,6 @@ int main(int /*argc*/, char* argv[]) {
   vorlanta::AddPreviewParts(parts);
   const int status = vorlanta::StartProgram(parts);
   vorlanta::ShutDown();
+  vorlanta::platform::KeepClipboardAfterExit();
   return status;
 }

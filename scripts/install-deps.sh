@@ -5,10 +5,10 @@ set -euo pipefail
 
 run_packages=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-webengine-dev libgl-dev libxcb1-dev libicu-dev
-  fonts-wqy-zenhei xvfb x11-utils imagemagick libgl1-mesa-dri python3)
+  fonts-wqy-zenhei xvfb x11-utils imagemagick libgl1-mesa-dri python3 xclip)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev desktop-file-utils openbox xdotool xclip wmctrl
-  chromium firefox-esr)
+  chromium firefox-esr xfce4-clipman)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;

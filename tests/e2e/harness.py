@@ -366,6 +366,34 @@ class Session:
                 pass
         shutil.rmtree(self.folder, ignore_errors=True)
 
+    def start_beside(self, command, log):
+        """Starts another program on this session's display (a clipboard manager, say); it is
+        ended with the session."""
+        process = self._popen(command, log, env=self.env)
+        self._processes.append(process)
+        return process
+
+    def processes_on_display(self, arguments):
+        """The processes on this session's display whose command line is exactly `arguments`
+        (the program's name without its folder)."""
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                    words = cmdline.read().split(b"\0")[:-1]
+                with open(f"/proc/{entry}/environ", "rb") as environ:
+                    variables = environ.read().split(b"\0")
+            except OSError:
+                continue
+            if not words or words[1:] != [word.encode() for word in arguments[1:]]:
+                continue
+            if os.path.basename(words[0]) == arguments[0].encode() and \
+                    f"DISPLAY={self.display}".encode() in variables:
+                found.append(int(entry))
+        return found
+
     def __enter__(self):
         return self
 

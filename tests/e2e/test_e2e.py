@@ -213,6 +213,46 @@ class Clipboard(Scenario):
                                "the empty frame on the clipboard")
 
 
+class ClipboardAfterExit(Scenario):
+    """The copied code is still there for other programs once Vorlanta has closed."""
+
+    TEXT = "发光 Glow ©€\n第二行 <b>粗</b> end"
+    KEEPER = ["xclip", "-selection", "clipboard", "-in"]
+
+    COPIED = TEXT.replace("\n", "\r\n").encode()  # the code box keeps CR LF line breaks
+
+    def copy_and_close(self):
+        """Pastes the text into the code box in place of its code, copies it and closes."""
+        s = self.session
+        s.click("code")
+        s.key("ctrl+a")
+        s.paste(self.TEXT)
+        harness.wait_for_value(self.copy_code, self.COPIED, "the code box's text on the clipboard")
+        s.key("Escape")
+        self.assertEqual(s.exit_status(), 0)
+
+    def test_without_a_clipboard_manager_a_keeper_serves_it_until_another_program_copies(self):
+        s = self.session
+        self.copy_and_close()
+        self.assertEqual(s.clipboard_text(), self.COPIED)
+        self.assertEqual(len(s.processes_on_display(self.KEEPER)), 1)
+        s.set_clipboard("another program's text")
+        harness.wait_until(lambda: not s.processes_on_display(self.KEEPER),
+                           "the keeper to end once another program owns the clipboard")
+        self.assertEqual(s.clipboard_text(), "another program's text".encode())
+
+    def test_a_clipboard_manager_takes_it_over(self):
+        s = self.session
+        manager = s.start_beside(["xfce4-clipman"], "clipman.log")
+        harness.wait_until(lambda: subprocess.run(
+            ["xdotool", "search", "--pid", str(manager.pid), "--name", ""], env=s.env,
+            capture_output=True, timeout=60).stdout.strip(), "the clipboard manager's window")
+        self.copy_and_close()
+        harness.wait_for_value(s.clipboard_text, self.COPIED,
+                               "the code box's text on the clipboard, from the manager")
+        self.assertEqual(s.processes_on_display(self.KEEPER), [], "no keeper beside a manager")
+
+
 class ModernForm(Scenario):
     """The code a web designer copies, put into their own pages and shown by today's browsers."""
 

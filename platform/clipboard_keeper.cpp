@@ -1,0 +1,104 @@
+#include "clipboard_keeper.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+extern char** environ;
+
+namespace vorlanta::platform {
+namespace {
+
+constexpr char kManagerSelection[] = "CLIPBOARD_MANAGER";
+
+xcb_connection_t* Connection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 == nullptr ? nullptr : x11->connection();
+}
+
+// Whether some program holds the clipboard manager's selection: the toolkit then hands the
+// clipboard over to it as it closes.
+bool ManagerRuns(xcb_connection_t* connection) {
+  const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(
+      connection, 1, static_cast<std::uint16_t>(std::strlen(kManagerSelection)), kManagerSelection);
+  const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+      xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+  if (!atom || atom->atom == XCB_ATOM_NONE) return false;
+  const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
+                                    nullptr),
+      &std::free);
+  return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+bool WriteAll(int descriptor, const QByteArray& bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::write(descriptor, bytes.constData() + done,
+                                    static_cast<std::size_t>(bytes.size() - done));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += written;
+  }
+  return true;
+}
+
+// xclip reads the text from its input, then serves it from a process of its own in the
+// background, in a session of its own, so the end of this program's processes leaves it alone.
+void StartKeeper(const QString& program, const QByteArray& utf8) {
+  int input[2];
+  if (::pipe2(input, O_CLOEXEC) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  const std::string path = program.toLocal8Bit().toStdString();
+  char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>("-selection"),
+                  const_cast<char*>("clipboard"), const_cast<char*>("-in"), nullptr};
+  pid_t keeper = -1;
+  const int spawned = posix_spawn(&keeper, path.c_str(), &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(input[0]);
+  if (spawned != 0) {
+    ::close(input[1]);
+    return;
+  }
+  // A keeper that has gone away must not end this process with SIGPIPE.
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  WriteAll(input[1], utf8);
+  ::close(input[1]);
+  std::signal(SIGPIPE, previous);
+  // The first process hands the text to its background copy and ends.
+  ::waitpid(keeper, nullptr, 0);
+}
+
+}  // namespace
+
+void KeepClipboardAfterExit() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  xcb_connection_t* connection = Connection();
+  if (clipboard == nullptr || connection == nullptr || !clipboard->ownsClipboard()) return;
+  if (ManagerRuns(connection)) return;  // the toolkit's own handover
+  const QString keeper = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+  if (keeper.isEmpty()) return;
+  StartKeeper(keeper, clipboard->text(QClipboard::Clipboard).toUtf8());
+}
+
+}  // namespace vorlanta::platform

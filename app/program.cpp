@@ -14,6 +14,7 @@
 #include "main_window.h"
 #include "main_window_data.h"
 #include "platform/child_processes.h"
+#include "platform/message_box.h"
 #include "platform/process_info.h"
 #include "platform/termination_signals.h"
 #include "program_state.h"
@@ -41,8 +42,10 @@ void CloseEveryWindow() {
 }
 
 // A termination signal that comes while the window is still being loaded waits for the event
-// loop, so that the loading runs to its end first.
+// loop, so that the loading runs to its end first; one that comes while the error box is up
+// answers the box.
 void CloseOnSignal() {
+  if (platform::AnswerShownBox()) return;  // the error box, answered as OK answers it
   if (State().LoopStarted()) {
     CloseEveryWindow();
   } else {

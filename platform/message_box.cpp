@@ -1,6 +1,7 @@
 #include "message_box.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <cstdio>
 
 #include "toolkit_text.h"
@@ -28,6 +29,11 @@ ShownBox WhatItShows(const QMessageBox& box) {
           .ok_alone = box.standardButtons() == QMessageBox::Ok};
 }
 
+QPointer<QMessageBox>& ShownBoxNow() {
+  static QPointer<QMessageBox> shown;
+  return shown;
+}
+
 }  // namespace
 
 void ShowErrorBox(const Text& title, const Text& message) {
@@ -38,7 +44,16 @@ void ShowErrorBox(const Text& title, const Text& message) {
     answer(WhatItShows(box));
     return;
   }
+  ShownBoxNow() = &box;
   box.exec();
+  ShownBoxNow() = nullptr;
+}
+
+bool AnswerShownBox() {
+  QMessageBox* box = ShownBoxNow();
+  if (box == nullptr) return false;
+  box->done(QMessageBox::Ok);
+  return true;
 }
 
 void AnswerBoxesForTesting(BoxAnswerer answerer) { Answerer() = std::move(answerer); }

@@ -9,8 +9,12 @@
 namespace vorlanta::platform {
 
 // A modal box owned by no window, with the error icon and one OK button; returns when the user
-// has pressed OK.
+// has pressed OK, or when AnswerShownBox has answered it so.
 void ShowErrorBox(const Text& title, const Text& message);
+
+// Answers the error box shown now as OK does (a termination signal came meanwhile); false when
+// none is shown.
+bool AnswerShownBox();
 
 // What a box shows, as whoever answers it in the user's place reads it.
 struct ShownBox {

@@ -11,7 +11,7 @@
 namespace vorlanta::platform {
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGINT};
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 int g_pipe[2] = {-1, -1};
 volatile std::sig_atomic_t g_waiting = 0;  // a signal was passed on and not yet handled
@@ -66,8 +66,8 @@ void OnTerminationSignal(std::function<void()> on_signal) {
   const bool first = !g_on_signal;
   g_on_signal = std::move(on_signal);
   if (!first || g_pipe[0] < 0) return;
-  auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read,
-                                       QCoreApplication::instance());
+  auto* notifier =
+      new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, &Handle);
 }
 

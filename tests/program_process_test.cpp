@@ -134,7 +134,8 @@ struct SignalCase {
 
 // Asked to end by a signal, the program closes as its close box closes it: the status is 0.
 TEST_F(ProgramProcessTest, TerminationSignalsCloseTheWindowAndEndWithStatusZero) {
-  for (const SignalCase signal : {SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGINT, "SIGINT"}}) {
+  for (const SignalCase signal : {SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGINT, "SIGINT"},
+                                  SignalCase{SIGHUP, "SIGHUP (its terminal closed)"}}) {
     SCOPED_TRACE(signal.name);
     const fs::path folder = root_ / signal.name;
     fs::create_directory(folder);

@@ -53,13 +53,48 @@ TEST_P(MissingHelperTest, TheProgramShowsTheLoadFailureAndEndsWithMinusOne) {
 
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
   EXPECT_EQ(program.exitCode(), 255) << errors.toStdString();
-  EXPECT_TRUE(errors.contains(
-      QStringLiteral("BOX[错误|运行时出错!\n\n错误信息：载入启动窗口失败\n]")))
+  EXPECT_TRUE(
+      errors.contains(QStringLiteral("BOX[错误|运行时出错!\n\n错误信息：载入启动窗口失败\n]")))
       << errors.toStdString();
   EXPECT_TRUE(errors.contains(QStringLiteral("vorlanta: the web engine's helper is not at ") +
                               QString::fromStdString(helper.string()) + QLatin1Char('\n')))
       << "where the helper was looked for: " << errors.toStdString();
   fs::remove_all(folder);
+}
+
+// With nobody to answer it, the box waits; a termination signal answers it as OK does, and the
+// program ends with -1 as after OK.
+TEST(MissingHelperBox, ATerminationSignalAnswersTheBox) {
+  for (const int signal_number : {SIGTERM, SIGINT}) {
+    char pattern[] = "/tmp/vorlanta-helper-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    fs::copy_file(VORLANTA_PROGRAM, folder / "vorlanta");
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QTWEBENGINEPROCESS_PATH"),
+                       QString::fromStdString((folder / "none").string()));
+    environment.remove(QStringLiteral("VORLANTA_ANSWER_BOXES"));
+    program.setProcessEnvironment(environment);
+    program.setStandardInputFile(QProcess::nullDevice());
+    program.start(QString::fromStdString((folder / "vorlanta").string()), {});
+    ASSERT_TRUE(program.waitForStarted(60000));
+    // The box is up once the helper's absence has been reported.
+    QByteArray errors;
+    for (int tries = 0; !errors.contains("helper is not at") && tries < 600; ++tries) {
+      program.waitForReadyRead(100);
+      errors += program.readAllStandardError();
+    }
+    ASSERT_TRUE(errors.contains("helper is not at")) << errors.toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(program.state(), QProcess::Running) << "the box waits for an answer";
+    ::kill(static_cast<pid_t>(program.processId()), signal_number);
+    ASSERT_TRUE(program.waitForFinished(30000)) << "the signal answered the box";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 255);
+    fs::remove_all(folder);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BadHelpers, MissingHelperTest, ::testing::ValuesIn(kBadHelpers),

@@ -1,16 +1,24 @@
 // Vorlanta: turns a text into glowing HTML, shows the code and previews it.
 
 #include <QApplication>
+#include <cstdio>
+#include <string>
 
 #include "app/program.h"
 #include "app/standard_parts.h"
 #include "platform/clipboard_keeper.h"
+#include "platform/display_check.h"
 #include "platform/termination_signals.h"
 #include "preview/engine_start.h"
 #include "preview/preview_parts.h"
 #include "version.h"
 
 int main(int /*argc*/, char* argv[]) {
+  // Without a display the toolkit would abort; the program says why in one line instead.
+  if (const std::string why = vorlanta::platform::WhyNoDisplay(); !why.empty()) {
+    std::fprintf(stderr, "vorlanta: %s\n", why.c_str());
+    return 255;
+  }
   vorlanta::platform::CatchTerminationSignals();
   vorlanta::PrepareEmbedding();
   vorlanta::PrepareWebEngine();

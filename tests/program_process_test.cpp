@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -157,6 +158,47 @@ TEST_F(ProgramProcessTest, APageGoesIntoAFolderWhoseNameIsNoValidUtf8) {
   EXPECT_EQ(program.SignalAndWait(SIGTERM), 0);
   EXPECT_TRUE(fs::is_regular_file(folder / kPageName));
   EXPECT_EQ(EntriesOfRoot(), std::vector<std::string>{"caf\xE9"});
+}
+
+// Without a display to show the window on, the program says so in one line and ends with 255
+// (the toolkit alone would abort with words for whoever installed it).
+TEST_F(ProgramProcessTest, WithoutADisplayItSaysSoInOneLineAndEndsWith255) {
+  struct Case {
+    const char* name;
+    const char* display;  // nullptr: not set
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"no DISPLAY", nullptr, "vorlanta: no display could be opened: DISPLAY is not set\n"},
+      {"a DISPLAY that nothing answers", ":4093",
+       "vorlanta: no display could be opened: the X server at \":4093\" does not answer\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path output = root_ / "output.txt";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int log = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(log, STDOUT_FILENO);
+      ::dup2(log, STDERR_FILENO);
+      ::unsetenv("QT_QPA_PLATFORM");
+      ::unsetenv("WAYLAND_DISPLAY");
+      if (c.display == nullptr) {
+        ::unsetenv("DISPLAY");
+      } else {
+        ::setenv("DISPLAY", c.display, 1);
+      }
+      ::execl(VORLANTA_EXECUTABLE, VORLANTA_EXECUTABLE, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    EXPECT_EQ(WaitForExit(child), 255);
+    std::FILE* said = std::fopen(output.c_str(), "r");
+    ASSERT_NE(said, nullptr);
+    char text[512] = {};
+    const std::size_t length = std::fread(text, 1, sizeof text - 1, said);
+    std::fclose(said);
+    EXPECT_EQ(std::string(text, length), c.expected);
+  }
 }
 
 }  // namespace

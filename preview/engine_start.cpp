@@ -35,7 +35,8 @@ QStringList HelperCandidates() {
 
 bool SandboxIsOff() {
   return qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0 ||
-         qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QStringLiteral("--no-sandbox"));
+         qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
+             .contains(QStringLiteral("--no-sandbox"));
 }
 
 }  // namespace

@@ -174,6 +174,13 @@ void HtmlViewControl::Navigate(const Text& address, const Text& help_file, const
   page_->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
+void HtmlViewControl::ShowPage(const Text& path, const Text& bytes) {
+  const QUrl url = AddressToUrl(path);
+  ThePageFiles()->HoldPage(PageFileNativePath(url),
+                           QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  page_->Open(url);
+}
+
 void HtmlViewControl::ShowNotice(const QString& html) {
   page_->setHtml(html, QUrl(QStringLiteral("about:blank")));
 }

@@ -18,6 +18,9 @@ class HtmlViewControl : public Control {
   // file the address names a page inside it; a frame names the frame to load into.
   void Navigate(const Text& address, const Text& help_file = {}, const Text& frame = {});
 
+  // Goes to the page file at the path, shown from these bytes (what was just written to it).
+  void ShowPage(const Text& path, const Text& bytes);
+
   // Shows a page of the program's own (a notice of what went wrong) in place of a page file.
   void ShowNotice(const QString& html);
 

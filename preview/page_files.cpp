@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "notice_page.h"
 #include "page_scheme.h"
@@ -38,50 +39,40 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   [[nodiscard]] int get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
 };
 
-std::optional<QByteArray> ReadAll(int fd, off_t size) {
-  QByteArray bytes;
-  bytes.reserve(static_cast<qsizetype>(size));
-  char chunk[1 << 16];
-  for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got == 0) return bytes;
-    if (got < 0) return std::nullopt;
-    bytes.append(chunk, static_cast<qsizetype>(got));
-  }
-}
-
-// The whole reply in one buffer, which the job owns from here on.
-void ReplyWith(QWebEngineUrlRequestJob* job, const QByteArray& type, QByteArray bytes) {
+// The whole reply in one buffer, which the job owns from here on; the bytes are shared, not
+// copied.
+void ReplyWith(QWebEngineUrlRequestJob* job, const QByteArray& type, const QByteArray& bytes) {
   auto* buffer = new QBuffer(job);
-  buffer->setData(std::move(bytes));
+  buffer->setData(bytes);
   buffer->open(QIODevice::ReadOnly);
   job->reply(type, buffer);
 }
 
 }  // namespace
 
-std::optional<QByteArray> ReadFileInFolder(const QByteArray& path, const QByteArray& folder) {
+int OpenFileInFolder(const QByteArray& path, const QByteArray& folder) {
   errno = EACCES;  // for a refusal of this program's own
-  if (folder.isEmpty()) return std::nullopt;
+  if (folder.isEmpty()) return -1;
   const QByteArray resolved = ResolvedPath(path);
-  if (resolved.isEmpty()) return std::nullopt;
+  if (resolved.isEmpty()) return -1;
   errno = EACCES;
-  if (!resolved.startsWith(folder)) return std::nullopt;
+  if (!resolved.startsWith(folder)) return -1;
   // Opened without following a link and without waiting for a writer, then checked itself: a
   // name swapped for a link or a pipe after the check above is refused all the same.
-  const Descriptor file(open(resolved.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  Descriptor file(open(resolved.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat status {};
-  if (file.get() < 0 || fstat(file.get(), &status) != 0) return std::nullopt;
+  if (file.get() < 0 || fstat(file.get(), &status) != 0) return -1;
   if (!S_ISREG(status.st_mode)) {
     errno = EINVAL;
-    return std::nullopt;
+    return -1;
   }
-  return ReadAll(file.get(), status.st_size);
+  return file.Release();
 }
 
 QByteArray ContentTypeOf(const QString& path) {
@@ -91,27 +82,42 @@ QByteArray ContentTypeOf(const QString& path) {
   return type.name().toLatin1();
 }
 
+void PageFiles::HoldPage(const QByteArray& page_path, QByteArray bytes) {
+  AllowFolderOf(page_path);
+  held_ = std::move(bytes);
+}
+
 void PageFiles::AllowFolderOf(const QByteArray& page_path) {
   page_ = page_path;
+  held_.reset();
   const qsizetype cut = page_path.lastIndexOf('/');
   const QByteArray folder = ResolvedPath(cut <= 0 ? QByteArrayLiteral("/") : page_path.left(cut));
   folder_ = folder.isEmpty() ? QByteArray() : folder + '/';
   if (folder_ == "//") folder_ = "/";
 }
 
+// The page itself from the bytes held for it, which each request shares; every other file is
+// read by the engine as it goes, so no request makes a whole copy of a file.
 void PageFiles::requestStarted(QWebEngineUrlRequestJob* job) {
   const QByteArray path = PageFileNativePath(job->requestUrl());
-  std::optional<QByteArray> bytes = ReadFileInFolder(path, folder_);
-  if (!bytes && path == page_) {
+  const QByteArray type = ContentTypeOf(QFile::decodeName(path));
+  if (held_ && path == page_) {
+    ReplyWith(job, type, *held_);
+    return;
+  }
+  const int descriptor = OpenFileInFolder(path, folder_);
+  if (descriptor < 0 && path == page_) {
     // The page itself: the preview says why, rather than showing the engine's blank error page.
     ReplyWith(job, kNoticeType, ReadFailureNotice(QFile::decodeName(path), errno).toUtf8());
     return;
   }
-  if (!bytes) {
+  if (descriptor < 0) {
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
     return;
   }
-  ReplyWith(job, ContentTypeOf(QFile::decodeName(path)), std::move(*bytes));
+  auto* file = new QFile(job);
+  file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+  job->reply(type, file);
 }
 
 }  // namespace vorlanta

@@ -6,8 +6,8 @@ namespace vorlanta {
 
 bool MayLoadAsPart(const QUrl& address) {
   const QString scheme = address.scheme();
-  return IsPageUrl(address) || scheme == QLatin1String("data") ||
-         scheme == QLatin1String("blob") || scheme == QLatin1String("about");
+  return IsPageUrl(address) || scheme == QLatin1String("data") || scheme == QLatin1String("blob") ||
+         scheme == QLatin1String("about");
 }
 
 void RequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {

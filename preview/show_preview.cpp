@@ -25,19 +25,20 @@ Text PreviewPagePath() {
 }
 
 // A page that could not be written is not shown stale: the preview says why instead.
+// The view shows the page from the bytes just written, so another program writing the same file
+// meanwhile (a second copy of Vorlanta in the same folder) does not change what this one shows.
 void ShowPreview() {
+  const Text path = PreviewPagePath();
+  const Text code = ReadText(ids::编辑框6);
   WriteOutcome outcome;
   {
-    const Text path = PreviewPagePath();
-    const Text code = ReadText(ids::编辑框6);
     const ByteSet bytes = ToBytes(code);
     outcome = WriteFileReplacing(path, {bytes.allocated() ? &bytes : &ByteSet::Empty()});
   }
   HtmlViewControl* view = PreviewView();
   if (view == nullptr) return;
-  const Text path = PreviewPagePath();
   if (outcome.written()) {
-    view->Navigate(path);
+    view->ShowPage(path, code);
   } else {
     view->ShowNotice(WriteFailureNotice(path, outcome));
   }

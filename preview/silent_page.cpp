@@ -6,8 +6,7 @@
 
 namespace vorlanta {
 
-SilentPage::SilentPage(QWebEngineProfile* profile, QObject* parent)
-    : GuardedPage(profile, parent) {
+SilentPage::SilentPage(QWebEngineProfile* profile, QObject* parent) : GuardedPage(profile, parent) {
   // A null authenticator cancels the log-in without asking.
   connect(this, &QWebEnginePage::authenticationRequired, this,
           [](const QUrl&, QAuthenticator* authenticator) { *authenticator = QAuthenticator(); });

@@ -81,21 +81,20 @@
     return !clear || style.backgroundImage !== 'none';
   }
 
-  // Moves what stands between the neighbour and the table into the table's start.
+  // Moves what stands between the neighbour and the table into the table's start. Node by node
+  // rather than through a Range: every Range stays live until it is collected, and the engine
+  // updates each live one on every change of the document, which made many tables quadratic.
   function putBack(table, neighbour) {
     const parent = table.parentNode;
     if (!parent || (neighbour !== null && neighbour.parentNode !== parent)) return;
-    const moved = document.createRange();
-    if (neighbour === null) {
-      moved.setStart(parent, 0);
-    } else {
-      moved.setStartAfter(neighbour);
-    }
-    moved.setEndBefore(table);
-    if (moved.collapsed) return;
     const holder = document.createElement('div');
-    holder.appendChild(moved.extractContents());
-    table.insertBefore(holder, table.firstChild);
+    let node = neighbour === null ? parent.firstChild : neighbour.nextSibling;
+    while (node !== null && node !== table) {
+      const next = node.nextSibling;
+      holder.appendChild(node);
+      node = next;
+    }
+    if (holder.firstChild !== null) table.insertBefore(holder, table.firstChild);
   }
 
   function paint(element, glow, boxed) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 
 #include "core/run_directory.h"
 #include "engine_start.h"
+#include "notice_page.h"
 #include "own_scripts.h"
 #include "page_files.h"
 #include "page_scheme.h"
@@ -139,9 +141,43 @@ void HtmlViewControl::MakePage() {
   ApplySettings(properties);
 }
 
-// The new page stays empty until the next navigation: reloading here could go round for good
-// with a page that ends every process it gets.
-void HtmlViewControl::ReplacePage() { MakePage(); }
+// The new page shows again what the old one was asked to show last (the newest code, also when
+// it was asked for while the old page was dying). When that ends the new process too, a notice
+// says so; when even the notice cannot be shown, the engine cannot run pages any more, and the
+// preview says in words that the program must be started again. No loop: each new request may
+// cost at most three processes.
+void HtmlViewControl::ReplacePage() {
+  if (stopped_) return;
+  MakePage();
+  ++deaths_;
+  if (deaths_ == 1) {
+    // Once the new page has settled in the view and the old one is gone.
+    QTimer::singleShot(0, this, [this] {
+      if (show_again_ && !stopped_) show_again_();
+    });
+  } else if (deaths_ == 2) {
+    page_->setHtml(PageStoppedNotice(), QUrl(QStringLiteral("about:blank")));
+  } else {
+    ShowStopped();
+  }
+}
+
+void HtmlViewControl::ShowStopped() {
+  stopped_ = true;
+  auto* notice = new QLabel(platform::ToToolkitText(EngineStoppedText()), view_->parentWidget());
+  notice->setWordWrap(true);
+  notice->setAlignment(Qt::AlignCenter);
+  notice->setMargin(12);
+  notice->setStyleSheet(QStringLiteral("background: white; color: #b00020;"));
+  view_->hide();
+  view_->parentWidget()->layout()->addWidget(notice);
+}
+
+void HtmlViewControl::Request(std::function<void()> show) {
+  deaths_ = 0;
+  show_again_ = std::move(show);
+  if (!stopped_) show_again_();
+}
 
 // Offline mode has no counterpart here: the view always loads what it is sent to.
 void HtmlViewControl::ApplySettings(const HtmlViewProperties& properties) {
@@ -157,7 +193,7 @@ void HtmlViewControl::Navigate(const Text& address, const Text& help_file, const
   const QUrl url = AddressToUrl(address, help_file);
   if (IsPageUrl(url)) ThePageFiles()->AllowFolderOf(PageFileNativePath(url));
   if (frame.empty()) {
-    page_->Open(url);
+    Request([this, url] { page_->Open(url); });
     return;
   }
   // A named frame of the page loads the address; without such a frame the page itself does.
@@ -178,11 +214,11 @@ void HtmlViewControl::ShowPage(const Text& path, const Text& bytes) {
   const QUrl url = AddressToUrl(path);
   ThePageFiles()->HoldPage(PageFileNativePath(url),
                            QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  page_->Open(url);
+  Request([this, url] { page_->Open(url); });
 }
 
 void HtmlViewControl::ShowNotice(const QString& html) {
-  page_->setHtml(html, QUrl(QStringLiteral("about:blank")));
+  Request([this, html] { page_->setHtml(html, QUrl(QStringLiteral("about:blank"))); });
 }
 
 std::unique_ptr<Control> MakeHtmlView(WindowId window, const ControlRecord& record,

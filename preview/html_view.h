@@ -2,6 +2,7 @@
 // The HTML view: an embedded web view that loads a page by its path or address.
 
 #include <QWebEngineView>
+#include <functional>
 #include <memory>
 
 #include "app/control.h"
@@ -29,10 +30,16 @@ class HtmlViewControl : public Control {
  private:
   void MakePage();
   void ReplacePage();
+  void ShowStopped();
+  // A new thing to show: shown now, and again once should the page's process die meanwhile.
+  void Request(std::function<void()> show);
   void ApplySettings(const HtmlViewProperties& properties);
 
   QWebEngineView* view_;
   GuardedPage* page_ = nullptr;  // the view's page, a child of the view
+  std::function<void()> show_again_;
+  int deaths_ = 0;        // page processes lost since the last request
+  bool stopped_ = false;  // the engine runs no pages any more: the preview says so for good
 };
 
 // An empty result when the web engine cannot start on this machine.

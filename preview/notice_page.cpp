@@ -11,6 +11,13 @@ namespace {
 using platform::ToToolkitText;
 
 // Narrow texts, in the GBK code page.
+// 这个页面让预览的页面进程停止了，没能显示。请修改代码后再次预览。
+constexpr std::string_view kPageStopped =
+    "\xD5\xE2\xB8\xF6\xD2\xB3\xC3\xE6\xC8\xC3\xD4\xA4\xC0\xC0\xB5\xC4\xD2\xB3\xC3\xE6\xBD\xF8\xB3"
+    "\xCC"
+    "\xCD\xA3\xD6\xB9\xC1\xCB\xA3\xAC\xC3\xBB\xC4\xDC\xCF\xD4\xCA\xBE\xA1\xA3\xC7\xEB\xD0\xDE\xB8"
+    "\xC4"
+    "\xB4\xFA\xC2\xEB\xBA\xF3\xD4\xD9\xB4\xCE\xD4\xA4\xC0\xC0\xA1\xA3";
 constexpr std::string_view kWriteHeading =
     "\xCE\xDE\xB7\xA8\xD0\xB4\xC8\xEB\xD4\xA4\xC0\xC0\xD2\xB3\xC3\xE6";  // 无法写入预览页面
 constexpr std::string_view kReadHeading =
@@ -93,12 +100,14 @@ QString ReadFailureNotice(const QString& page_path, int error) {
   return Notice(kReadHeading, page_path, kReading, error);
 }
 
-QString EngineStoppedNotice() {
+QString PageStoppedNotice() {
   return QStringLiteral(
              "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
              "<body style=\"font:13px sans-serif;margin:10px;color:#b00020\"><p>%1</p></body>"
              "</html>")
-      .arg(ToToolkitText(kStopped).toHtmlEscaped());
+      .arg(ToToolkitText(kPageStopped).toHtmlEscaped());
 }
+
+std::string_view EngineStoppedText() { return kStopped; }
 
 }  // namespace vorlanta

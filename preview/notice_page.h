@@ -4,6 +4,7 @@
 // meanwhile; nothing modal is shown.
 
 #include <QString>
+#include <string_view>
 
 #include "core/text.h"
 #include "core/write_to_file.h"
@@ -16,7 +17,11 @@ QString WriteFailureNotice(const Text& page_path, const WriteOutcome& outcome);
 // The page file could not be read (`error` is errno).
 QString ReadFailureNotice(const QString& page_path, int error);
 
-// The engine cannot show pages any more: the program must be started again.
-QString EngineStoppedNotice();
+// The page ended the engine's page process twice in a row: it is not shown.
+QString PageStoppedNotice();
+
+// The engine cannot show pages any more: the program must be started again (narrow text, for a
+// notice the toolkit shows itself, as no page can show it).
+std::string_view EngineStoppedText();
 
 }  // namespace vorlanta

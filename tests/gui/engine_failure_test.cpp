@@ -1,6 +1,7 @@
 // The web engine failing: a missing helper process at start, a page process that dies.
 #include <signal.h>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
 #include <fstream>
@@ -162,6 +163,78 @@ TEST_F(PageProcessTest, AfterThePageProcessAndItsStarterDieTheNextPreviewShowsAl
   KillThePageProcess(true);
   ASSERT_TRUE(ShowInPreview(Text(kGlowPage)));
   EXPECT_EQ(TextAndGlow().toStdString(), "again|glow");
+}
+
+// The page's text once it holds `part`, asked again for up to 30 s while the page is replaced.
+QString TextAndGlowWith(const QString& part) {
+  QString seen;
+  for (int tries = 0; tries < 300; ++tries) {
+    seen = TextAndGlow();
+    if (seen.contains(part)) break;
+    QTest::qWait(100);
+  }
+  return seen;
+}
+
+// Waits for the page's process to be a live one other than `old`.
+pid_t NewPageProcess(pid_t old) {
+  for (int tries = 0; tries < 600; ++tries) {
+    const pid_t now = PageProcess();
+    if (now > 0 && now != old) return now;
+    QTest::qWait(50);
+  }
+  return 0;
+}
+
+TEST_F(PageProcessTest, AfterThePageProcessDiesThePageIsShownAgainAtOnce) {
+  ASSERT_TRUE(ShowInPreview(Text(kGlowPage)));
+  KillThePageProcess(false);
+  EXPECT_EQ(TextAndGlowWith(QStringLiteral("again")).toStdString(), "again|glow")
+      << "shown again without a new preview";
+}
+
+// A key typed while the page's process is dying: its preview is the one shown on the new page.
+TEST_F(PageProcessTest, APreviewAskedForWhileThePageIsDyingIsTheOneShown) {
+  ASSERT_TRUE(ShowInPreview(Text(kGlowPage)));
+  ASSERT_EQ(::kill(PageProcess(), SIGKILL), 0);
+  WriteText(ids::编辑框6, Narrow(std::string(kGlowPage) + "<p>最新"));
+  QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton);
+  EXPECT_EQ(TextAndGlowWith(QString::fromUtf8("最新")).toStdString(), "again\n\n最新|glow");
+}
+
+// A page that ends its process each time it is shown: shown again once, then named in the
+// preview; and when even that notice's process ends, the engine runs no pages any more, which the
+// preview says in words of the toolkit's own.
+TEST_F(PageProcessTest, APageThatEndsItsProcessAgainIsNamedAndThenThePreviewStopsForGood) {
+  ASSERT_TRUE(ShowInPreview(Text(kGlowPage)));
+  const pid_t first = PageProcess();
+  ASSERT_EQ(::kill(first, SIGKILL), 0);
+  const pid_t second = NewPageProcess(first);
+  ASSERT_GT(second, 0) << "the page is shown again";
+  ASSERT_EQ(::kill(second, SIGKILL), 0);
+  const pid_t third = NewPageProcess(second);
+  ASSERT_GT(third, 0);
+  QString notice;
+  for (int tries = 0; !notice.contains(QString::fromUtf8("页面进程")) && tries < 300; ++tries) {
+    notice = RunInPage(QStringLiteral("document.body ? document.body.innerText : ''"));
+    QTest::qWait(100);
+  }
+  EXPECT_TRUE(notice.contains(QString::fromUtf8("页面进程停止"))) << notice.toStdString();
+
+  ASSERT_EQ(::kill(third, SIGKILL), 0);
+  QLabel* stopped = nullptr;
+  for (int tries = 0; stopped == nullptr && tries < 300; ++tries) {
+    QTest::qWait(50);
+    stopped = HtmlView()->view()->parentWidget()->findChild<QLabel*>();
+  }
+  ASSERT_NE(stopped, nullptr);
+  EXPECT_TRUE(stopped->isVisible());
+  EXPECT_TRUE(stopped->text().contains(QString::fromUtf8("请重新启动程序")))
+      << stopped->text().toStdString();
+  EXPECT_FALSE(HtmlView()->view()->isVisible());
+  // The window goes on working: the code is still rebuilt and written.
+  WriteText(ids::编辑框1, Text("still"));
+  EXPECT_NE(ReadFile(PagePath()).find(">still<"), std::string::npos);
 }
 
 }  // namespace

@@ -41,9 +41,15 @@ void GuardedPage::Open(const QUrl& address) {
 }
 
 // The view's own loads go through; a link, a refresh or a form of the page may only lead to
-// another page file.
-bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool) {
-  return type == NavigationTypeTyped || MayLoadAsPart(url);
+// another page file. A page that refreshes itself is shown once: it would load for ever.
+bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool main_frame) {
+  if (type == NavigationTypeTyped) return true;
+  const bool by_the_user = type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted;
+  if (main_frame && !by_the_user &&
+      url.adjusted(QUrl::RemoveFragment) == this->url().adjusted(QUrl::RemoveFragment)) {
+    return false;
+  }
+  return MayLoadAsPart(url);
 }
 
 }  // namespace vorlanta

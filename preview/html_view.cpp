@@ -60,6 +60,11 @@ QWebEngineScript HoldScript() {
   return OwnScript(QStringLiteral("vorlanta-hold"), HoldScriptSource());
 }
 
+// Keeps the page's own colour, date and file pickers and lists from opening over the window.
+QWebEngineScript NoPickersScript() {
+  return OwnScript(QStringLiteral("vorlanta-no-pickers"), NoPickersScriptSource());
+}
+
 PageFiles* ThePageFiles() {
   static auto* files = new PageFiles(qApp);
   return files;
@@ -75,6 +80,7 @@ QWebEngineProfile* PreviewProfile() {
     made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     made->scripts()->insert(GlowScript());
     made->scripts()->insert(HoldScript());
+    made->scripts()->insert(NoPickersScript());
     made->installUrlSchemeHandler(kPageScheme, ThePageFiles());
     return made;
   }();

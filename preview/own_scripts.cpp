@@ -53,4 +53,6 @@ QString GlowScriptSource() {
 
 QString HoldScriptSource() { return Resource(QStringLiteral("hold.js")); }
 
+QString NoPickersScriptSource() { return Resource(QStringLiteral("no_pickers.js")); }
+
 }  // namespace vorlanta

@@ -1,7 +1,7 @@
 #pragma once
 // The sources of the scripts that the view runs in every page: glow.js with the halo's layers for
 // every strength, which come from the markup builder's halo so that the preview and the modern
-// markup draw the same; and hold.js.
+// markup draw the same; hold.js; and no_pickers.js.
 
 #include <QString>
 
@@ -9,5 +9,6 @@ namespace vorlanta {
 
 QString GlowScriptSource();
 QString HoldScriptSource();
+QString NoPickersScriptSource();
 
 }  // namespace vorlanta

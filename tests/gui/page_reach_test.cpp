@@ -1,7 +1,9 @@
 // What a pasted page can reach from the preview: no local port, no network, no local file beyond
 // its own folder, and nothing that keeps the next preview from showing.
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QUdpSocket>
+#include <QWebEnginePage>
 #include <fstream>
 
 #include "page_probe.h"
@@ -82,12 +84,18 @@ TEST_F(PageReachTest, NoLocalFileOutsideThePagesFolderCanBeReadOrShown) {
   fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
   std::ofstream(folder_ / "beside.txt") << "beside-line";
   const std::string address = "file://" + secret.string();
-  ASSERT_TRUE(ShowInPreview(Narrow(
-      "<iframe src=\"beside.txt\"></iframe><iframe src=\"" + address + "\"></iframe>"
-      "<iframe src=\"../" + secret.filename().string() + "\"></iframe>"
-      "<iframe src=\"file:///etc/passwd\"></iframe><object data=\"" + address + "\"></object>"
-      "<script>fetch('" + address + "').then(r => r.text()).then(t => document.title = t);"
-      "</script><p>page</p>")));
+  ASSERT_TRUE(ShowInPreview(Narrow("<iframe src=\"beside.txt\"></iframe><iframe src=\"" + address +
+                                   "\"></iframe>"
+                                   "<iframe src=\"../" +
+                                   secret.filename().string() +
+                                   "\"></iframe>"
+                                   "<iframe src=\"file:///etc/passwd\"></iframe><object data=\"" +
+                                   address +
+                                   "\"></object>"
+                                   "<script>fetch('" +
+                                   address +
+                                   "').then(r => r.text()).then(t => document.title = t);"
+                                   "</script><p>page</p>")));
   LetThePageRun();
   // What each frame shows, as far as a script of the page's could read it.
   const QString frames = RunInPage(QStringLiteral(
@@ -143,6 +151,61 @@ TEST_P(StubbornPageTest, TheNextPreviewShowsAllTheSame) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, StubbornPageTest, ::testing::ValuesIn(kStubbornPages),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A page opens no picker or dialog of its own: a click on a colour, date or file input, or on a
+// list, shows nothing over the window and leaves the input box free.
+TEST_F(PageReachTest, AClickOnAPickerInThePageOpensNothing) {
+  const char* inputs[] = {"<input type=color", "<input type=date", "<input type=file",
+                          "<select><option>a<option>b</select"};
+  for (const char* input : inputs) {
+    SCOPED_TRACE(input);
+    ASSERT_TRUE(ShowInPreview(Text(std::string("<body style=margin:0>") + input +
+                                   " style=\"width:300px;height:100px;margin:0\">")));
+    LetThePageRun();
+    QWidget* area = HtmlView()->view()->focusProxy();
+    ASSERT_NE(area, nullptr);
+    const auto before = QApplication::topLevelWidgets().size();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(40, 40));
+    QTest::keyClick(area, Qt::Key_Space);
+    LetThePageRun();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    int shown = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->isVisible() && widget != WidgetOf(ids::编辑框1)->window()) ++shown;
+    }
+    EXPECT_EQ(shown, 0) << "windows before: " << before;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->isVisible() && widget != WidgetOf(ids::编辑框1)->window()) widget->close();
+    }
+  }
+}
+
+// A page that refreshes itself is shown once, not loaded again and again.
+TEST_F(PageReachTest, APageThatRefreshesItselfIsLoadedOnce) {
+  QSignalSpy started(Page(), &QWebEnginePage::loadStarted);
+  ASSERT_TRUE(ShowInPreview(Narrow("<meta http-equiv=refresh content=0><p id=t>刷新</p>")));
+  // The refused refresh may still be announced once; what matters is that no load follows.
+  for (int i = 0; i < 40; ++i) QTest::qWait(25);
+  const auto settled = started.count();
+  EXPECT_LE(settled, 2);
+  for (int i = 0; i < 40; ++i) QTest::qWait(25);
+  EXPECT_EQ(started.count(), settled) << "no load after load";
+  EXPECT_EQ(RunInPage(QStringLiteral("document.getElementById('t').innerText")),
+            QString::fromUtf8("刷新"));
+  // A refresh that leads to another page file beside it still may.
+  std::ofstream(folder_ / "next.htm") << "<p id=t>next</p>";
+  QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
+  ASSERT_TRUE(ShowInPreview(Narrow("<meta http-equiv=refresh content=\"0; url=next.htm\">")));
+  for (int tries = 0; tries < 200 && RunInPage(QStringLiteral(
+                                         "document.getElementById('t') ? "
+                                         "document.getElementById('t').innerText : ''")) != "next";
+       ++tries) {
+    QTest::qWait(25);
+  }
+  EXPECT_EQ(RunInPage(QStringLiteral("document.getElementById('t').innerText")),
+            QStringLiteral("next"));
+}
 
 }  // namespace
 }  // namespace vorlanta::testing

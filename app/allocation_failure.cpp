@@ -17,7 +17,7 @@ std::terminate_handler g_previous_terminate = nullptr;
     try {
       std::rethrow_exception(pending);
     } catch (const std::bad_alloc&) {
-      ReportAllocationFailure(0);
+      ReportAllocationFailureOfUnknownSize();
     } catch (...) {
     }
   }

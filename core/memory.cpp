@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -13,12 +14,50 @@
 namespace vorlanta {
 namespace {
 
-// "分配 " and " 字节内存失败!" in the narrow code page.
-constexpr std::string_view kMessageHead = "\xB7\xD6\xC5\xE4 ";
-constexpr std::string_view kMessageTail = " \xD7\xD6\xBD\xDA\xC4\xDA\xB4\xE6\xCA\xA7\xB0\xDC!";
+// "分配 " and " 字节内存失败!" in the narrow code page, for the reporter, and in UTF-8, for a
+// terminal; "分配内存失败（大小未知）!" for a request whose size is not known.
+struct Wording {
+  std::string_view head;
+  std::string_view tail;
+  std::string_view unknown_size;
+};
+constexpr Wording kNarrow{"\xB7\xD6\xC5\xE4 ", " \xD7\xD6\xBD\xDA\xC4\xDA\xB4\xE6\xCA\xA7\xB0\xDC!",
+                          "\xB7\xD6\xC5\xE4\xC4\xDA\xB4\xE6\xCA\xA7\xB0\xDC\xA3\xA8\xB4\xF3\xD0\xA1"
+                          "\xCE\xB4\xD6\xAA\xA3\xA9!"};
+constexpr Wording kUtf8{
+    "\xE5\x88\x86\xE9\x85\x8D ",
+    " \xE5\xAD\x97\xE8\x8A\x82\xE5\x86\x85\xE5\xAD\x98\xE5\xA4\xB1\xE8\xB4\xA5!",
+    "\xE5\x88\x86\xE9\x85\x8D\xE5\x86\x85\xE5\xAD\x98\xE5\xA4\xB1\xE8\xB4\xA5\xEF\xBC\x88\xE5\xA4"
+    "\xA7\xE5\xB0\x8F\xE6\x9C\xAA\xE7\x9F\xA5\xEF\xBC\x89!"};
 
-[[noreturn]] void ReportToStandardError(std::string_view message) {
-  std::fwrite(message.data(), 1, message.size(), stderr);
+// The message is built on the stack: the heap is what just failed.
+class Message {
+ public:
+  Message(const Wording& wording, std::optional<std::size_t> bytes) {
+    if (!bytes) {
+      Append(wording.unknown_size);
+      return;
+    }
+    Append(wording.head);
+    const auto [end, error] = std::to_chars(text_ + length_, text_ + sizeof text_, *bytes);
+    (void)error;
+    length_ = static_cast<std::size_t>(end - text_);
+    Append(wording.tail);
+  }
+  [[nodiscard]] std::string_view view() const { return {text_, length_}; }
+
+ private:
+  void Append(std::string_view part) {
+    length_ += part.copy(text_ + length_, sizeof text_ - length_);
+  }
+  char text_[128] = {};
+  std::size_t length_ = 0;
+};
+
+// What a terminal reads is UTF-8, whatever the program's own texts are.
+[[noreturn]] void ReportToStandardError(std::optional<std::size_t> bytes) {
+  const Message message(kUtf8, bytes);
+  std::fwrite(message.view().data(), 1, message.view().size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
   _exit(255);
@@ -50,20 +89,12 @@ FailureHandling& Failures() {
   return failures;
 }
 
-// The message is built on the stack: the heap is what just failed.
-[[noreturn]] void ReportFailure(std::size_t bytes) {
-  char message[96];
-  std::size_t length = kMessageHead.size();
-  kMessageHead.copy(message, length);
-  auto [end, error] = std::to_chars(message + length, message + sizeof message, bytes);
-  (void)error;
-  length = static_cast<std::size_t>(end - message);
-  kMessageTail.copy(message + length, kMessageTail.size());
-  length += kMessageTail.size();
-  const std::string_view text(message, length);
-
-  if (const AllocationFailureReporter reporter = Failures().TakeReporterOnce()) reporter(text);
-  ReportToStandardError(text);  // without a reporter, or one that returned
+[[noreturn]] void ReportFailure(std::optional<std::size_t> bytes) {
+  const Message message(kNarrow, bytes);
+  if (const AllocationFailureReporter reporter = Failures().TakeReporterOnce()) {
+    reporter(message.view());
+  }
+  ReportToStandardError(bytes);  // without a reporter, or one that returned
 }
 
 // Every keystroke builds texts as large as the input several times over. Left to its defaults,
@@ -98,6 +129,8 @@ Block AllocateBlock(std::size_t bytes) {
 }
 
 void ReportAllocationFailure(std::size_t bytes) { ReportFailure(bytes); }
+
+void ReportAllocationFailureOfUnknownSize() { ReportFailure(std::nullopt); }
 
 void SetAllocationFailureReporter(AllocationFailureReporter reporter) {
   Failures().SetReporter(reporter);

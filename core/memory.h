@@ -20,13 +20,17 @@ using Block = std::unique_ptr<char[], BlockDeleter>;
 Block AllocateBlock(std::size_t bytes);
 
 // Called with the ready-made message (narrow text, no terminator) when a request fails. It must not
-// return; the default one prints the size to standard error and ends the process with status -1.
+// return; the default one prints the message to standard error, in UTF-8, and ends the process
+// with status -1.
 using AllocationFailureReporter = void (*)(std::string_view message);
 void SetAllocationFailureReporter(AllocationFailureReporter reporter);
 
 // Reports a request of `bytes` that could not be met, the way AllocateBlock does; for the other
 // allocations of the program.
 [[noreturn]] void ReportAllocationFailure(std::size_t bytes);
+// The same for a request whose size is not known (a std::bad_alloc from elsewhere): the message
+// says that the size is unknown.
+[[noreturn]] void ReportAllocationFailureOfUnknownSize();
 
 // Gives the memory that the heap holds free back to the system. While the program works on a
 // text, the heap keeps what a large text released, for the next keystroke (see memory.cpp);

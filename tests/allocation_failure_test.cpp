@@ -7,8 +7,8 @@
 namespace vorlanta {
 namespace {
 
-// Without the program's error box, a failed request is reported on standard error and the
-// process ends with status -1 (255 as the parent sees it).
+// Without the program's error box, a failed request is reported on standard error, in UTF-8 as a
+// terminal reads it, and the process ends with status -1 (255 as the parent sees it).
 TEST(AllocationFailureDeathTest, ReportsTheSizeAskedForAndEndsWithMinusOne) {
   EXPECT_EXIT(
       {
@@ -16,7 +16,7 @@ TEST(AllocationFailureDeathTest, ReportsTheSizeAskedForAndEndsWithMinusOne) {
         FailNextAllocationForTesting();
         (void)JoinTexts(a, a);
       },
-      ::testing::ExitedWithCode(255), "\xB7\xD6\xC5\xE4 7 \xD7\xD6\xBD\xDA");
+      ::testing::ExitedWithCode(255), "分配 7 字节内存失败!");
 }
 
 TEST(AllocationFailureDeathTest, ReportsAFailedWorkingBuffer) {
@@ -27,7 +27,12 @@ TEST(AllocationFailureDeathTest, ReportsAFailedWorkingBuffer) {
         FailNextAllocationForTesting();
         (void)ReplaceAll(source, search, Text());
       },
-      ::testing::ExitedWithCode(255), "\xB7\xD6\xC5\xE4 [0-9]+ ");
+      ::testing::ExitedWithCode(255), "分配 [0-9]+ 字节");
+}
+
+TEST(AllocationFailureDeathTest, AnUnknownSizeIsSaidToBeUnknown) {
+  EXPECT_EXIT(ReportAllocationFailureOfUnknownSize(), ::testing::ExitedWithCode(255),
+              "分配内存失败（大小未知）!");
 }
 
 }  // namespace

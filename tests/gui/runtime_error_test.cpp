@@ -96,7 +96,7 @@ TEST(RuntimeErrorDeathTest, AFailedAllocationElsewhereShowsTheBoxToo) {
         }
       },
       ::testing::ExitedWithCode(255),
-      HasSubstr(Box("运行时出错!\n\n错误信息：分配 0 字节内存失败!\n")));
+      HasSubstr(Box("运行时出错!\n\n错误信息：分配内存失败（大小未知）!\n")));
 }
 
 TEST(RuntimeErrorDeathTest, ACodeOtherThanZeroIsShownToo) {

@@ -1,15 +1,18 @@
 // vorlanta-markup: prints the glow markup that Vorlanta's window builds, for a text on standard
 // input or in a file, without the window.
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "markup_from_utf8.h"
+#include "core/memory.h"
+#include "markup_stream.h"
 #include "options.h"
 #include "read_input.h"
-#include "utf8_check.h"
 
 namespace {
 
@@ -17,23 +20,12 @@ constexpr int kDone = 0;
 constexpr int kBadInput = 1;
 constexpr int kBadArguments = 2;
 
+// Markup held back before the first write: an input refused within its first part writes
+// nothing at all. Past it the markup goes out as it is made, in bounded memory.
+constexpr std::size_t kHeldBack = std::size_t{64} << 20;
+
 void Complain(const std::string& message) {
   std::fprintf(stderr, "vorlanta-markup: %s\n", message.c_str());
-}
-
-// The window's texts end at a zero byte, so an input holding one could not be given to it.
-std::string WhyNotATextForTheWindow(std::string_view input) {
-  if (const auto bad = vorlanta::cli::FirstInvalidUtf8Byte(input)) {
-    char byte[8];
-    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(input[*bad]));
-    return "the input is not valid UTF-8: byte " + std::string(byte) + " at byte offset " +
-           std::to_string(*bad) + " begins no valid character";
-  }
-  if (const std::size_t zero = input.find('\0'); zero != std::string_view::npos) {
-    return "the input holds a zero byte at byte offset " + std::to_string(zero) +
-           ", which a text of the window cannot hold";
-  }
-  return {};
 }
 
 bool WriteAll(std::string_view bytes) {
@@ -41,10 +33,62 @@ bool WriteAll(std::string_view bytes) {
          std::fflush(stdout) == 0;
 }
 
+// Memory that cannot be had ends the generator with status 1 and a line in UTF-8, whatever asked.
+[[noreturn]] void OutOfMemory() {
+  static constexpr char kLine[] = "vorlanta-markup: out of memory\n";
+  (void)!::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  ::_exit(kBadInput);
+}
+
+void OutOfMemoryWithMessage(std::string_view /*narrow_message*/) { OutOfMemory(); }
+
+// A refusal or a read error after some markup went out: the output is cut short there.
+std::string Consequence(bool written) {
+  return written ? "; the markup written before it is cut short there" : "; nothing was written";
+}
+
+int Generate(const vorlanta::cli::MarkupOptions& options) {
+  using namespace vorlanta::cli;
+  InputReader input(options.input_path);
+  MarkupStream stream(options);
+  std::string out = stream.Opening();
+  std::string piece;
+  bool written = false;
+  while (input.Next(piece)) {
+    if (!stream.Feed(piece, out)) {
+      Complain(stream.Refusal() + Consequence(written));
+      return kBadInput;
+    }
+    if (out.size() >= kHeldBack) {
+      if (!WriteAll(out)) {
+        Complain("cannot write the markup to standard output");
+        return kBadInput;
+      }
+      out.clear();
+      written = true;
+    }
+  }
+  if (!input.Error().empty()) {
+    Complain(input.Error() + (written ? Consequence(true) : std::string()));
+    return kBadInput;
+  }
+  if (!stream.Finish(out)) {
+    Complain(stream.Refusal() + Consequence(written));
+    return kBadInput;
+  }
+  if (!WriteAll(out)) {
+    Complain("cannot write the markup to standard output");
+    return kBadInput;
+  }
+  return kDone;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   using namespace vorlanta::cli;
+  std::set_new_handler(&OutOfMemory);
+  vorlanta::SetAllocationFailureReporter(&OutOfMemoryWithMessage);
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const ParsedOptions parsed = ParseOptions(arguments);
   if (!parsed.options) {
@@ -53,22 +97,6 @@ int main(int argc, char* argv[]) {
     return kBadArguments;
   }
   const MarkupOptions& options = *parsed.options;
-  if (options.help) {
-    return WriteAll(UsageText()) ? kDone : kBadInput;
-  }
-
-  const InputBytes input = ReadInput(options.input_path);
-  if (!input.ok) {
-    Complain(input.error);
-    return kBadInput;
-  }
-  if (const std::string refusal = WhyNotATextForTheWindow(input.bytes); !refusal.empty()) {
-    Complain(refusal + "; nothing was written");
-    return kBadInput;
-  }
-  if (!WriteAll(MarkupFromUtf8(input.bytes, options))) {
-    Complain("cannot write the markup to standard output");
-    return kBadInput;
-  }
-  return kDone;
+  if (options.help) return WriteAll(UsageText()) ? kDone : kBadInput;
+  return Generate(options);
 }

@@ -1,17 +1,30 @@
 #pragma once
-// Reads a whole input, a named file or standard input, as it is: no byte is changed.
+// Reads an input, a named file or standard input, piece by piece as it is: no byte is changed.
 
 #include <string>
 
 namespace vorlanta::cli {
 
-struct InputBytes {
-  bool ok = false;
-  std::string bytes;
-  std::string error;  // why it could not be read, when not ok
-};
+class InputReader {
+ public:
+  // An empty path or "-" reads standard input.
+  explicit InputReader(const std::string& path);
+  ~InputReader();
+  InputReader(const InputReader&) = delete;
+  InputReader& operator=(const InputReader&) = delete;
 
-// An empty path or "-" reads standard input.
-InputBytes ReadInput(const std::string& path);
+  // The next piece, of at most kPiece bytes; false at the end of the input and after a failure,
+  // which Error() then names with the system's reason.
+  bool Next(std::string& piece);
+  [[nodiscard]] const std::string& Error() const noexcept { return error_; }
+
+  static constexpr std::size_t kPiece = 1 << 20;
+
+ private:
+  std::string name_;  // as a message names the input
+  int fd_ = -1;
+  bool owned_ = false;
+  std::string error_;
+};
 
 }  // namespace vorlanta::cli

@@ -1,6 +1,7 @@
 #include "glow_markup.h"
 
 #include <string>
+#include <utility>
 
 #include "core/replace_subtext.h"
 #include "core/text_operations.h"
@@ -39,16 +40,25 @@ std::string ModernOpening(std::string_view table_opening) {
 
 }  // namespace
 
-Text BuildGlowMarkup(const GlowMarkupParts& parts) {
-  const Text converted = ConvertInput(parts.input);
+GlowMarkupFrame BuildGlowMarkupFrame(const GlowMarkupParts& parts) {
   const Text filled_middle = FillStrength(parts.middle_template, parts.strength);
   const Text colour = ToText(parts.colour);
+  Text table_opening = JoinTexts(parts.head_template, colour, filled_middle);
+  if (parts.form == MarkupForm::kClassic) return {std::move(table_opening), parts.tail_template};
+  return {JoinTexts(ModernOpening(table_opening.view()), table_opening),
+          JoinTexts(parts.tail_template, glow::kModernClosing)};
+}
+
+Text BuildGlowMarkup(const GlowMarkupParts& parts) {
+  const Text converted = ConvertInput(parts.input);
   if (parts.form == MarkupForm::kClassic) {
+    // The routine's own steps, in its order: one join of the five pieces.
+    const Text filled_middle = FillStrength(parts.middle_template, parts.strength);
+    const Text colour = ToText(parts.colour);
     return JoinTexts(parts.head_template, colour, filled_middle, converted, parts.tail_template);
   }
-  const Text table_opening = JoinTexts(parts.head_template, colour, filled_middle);
-  return JoinTexts(ModernOpening(table_opening.view()), table_opening, converted,
-                   parts.tail_template, glow::kModernClosing);
+  const GlowMarkupFrame frame = BuildGlowMarkupFrame(parts);
+  return JoinTexts(frame.before, converted, frame.after);
 }
 
 }  // namespace vorlanta

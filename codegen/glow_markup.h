@@ -33,4 +33,12 @@ Text FillStrength(const Text& middle_template, const Text& strength);
 
 Text BuildGlowMarkup(const GlowMarkupParts& parts);
 
+// What stands before and after the converted input in the markup of these parts (their input is
+// not looked at): the markup is `before`, the converted input, then `after`.
+struct GlowMarkupFrame {
+  Text before;
+  Text after;
+};
+GlowMarkupFrame BuildGlowMarkupFrame(const GlowMarkupParts& parts);
+
 }  // namespace vorlanta

@@ -123,6 +123,20 @@ TEST(MarkupToolModern, WrapsTheClassicMarkupInTheHaloBlock) {
             narrow::FromUtf8(RunTool({"--modern"}, "x").out));
 }
 
+// Input past the part that the generator holds back goes out as it is made, in bounded memory: a
+// refusal after it says that the markup written is cut short there.
+TEST(MarkupToolStream, ALateRefusalSaysTheMarkupIsCutShort) {
+  const std::string input = std::string(12 << 20, ' ') + "\xFF";
+  const ChildResult result = RunTool({}, input);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("byte 0xFF at byte offset " + std::to_string(12 << 20) +
+                            " begins no valid character; the markup written before it is cut "
+                            "short there"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.out.rfind("<TABLE", 0), 0u);
+}
+
 struct Refusal {
   const char* name;
   std::vector<std::string> arguments;
@@ -163,7 +177,10 @@ INSTANTIATE_TEST_SUITE_P(Refusals, MarkupToolRefusalTest, ::testing::Values(
     Refusal{"OverlongSlash", {}, "\xC0\xAF", 1, "byte 0xC0 at byte offset 0"},
     Refusal{"Surrogate", {}, "0123456789\xED\xA0\x80", 1, "byte 0xED at byte offset 10"},
     Refusal{"BeyondUnicode", {}, "x\xF4\x90\x80\x80", 1, "byte 0xF4 at byte offset 1"},
-    Refusal{"ZeroByte", {}, std::string("a\0b", 3), 1, "zero byte at byte offset 1"}),
+    Refusal{"ZeroByte", {}, std::string("a\0b", 3), 1, "zero byte at byte offset 1"},
+    Refusal{"AnEndlessInputOfZeros", {"/dev/zero"}, "", 1,
+            "zero byte at byte offset 0, which a text of the window cannot hold; nothing was "
+            "written"}),
     [](const ::testing::TestParamInfo<Refusal>& row) { return std::string(row.param.name); });
 // clang-format on
 

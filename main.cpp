@@ -6,6 +6,7 @@
 
 #include "app/program.h"
 #include "app/standard_parts.h"
+#include "app/start_limits.h"
 #include "platform/clipboard_keeper.h"
 #include "platform/display_check.h"
 #include "platform/termination_signals.h"
@@ -19,6 +20,9 @@ int main(int /*argc*/, char* argv[]) {
     std::fprintf(stderr, "vorlanta: %s\n", why.c_str());
     return 255;
   }
+  // Under too tight a limit of address space the web engine cannot start its threads; the
+  // program says so rather than end by a trap or show a window that never answers.
+  if (vorlanta::RefuseTightAddressSpace()) return 255;
   vorlanta::platform::CatchTerminationSignals();
   vorlanta::PrepareEmbedding();
   vorlanta::PrepareWebEngine();

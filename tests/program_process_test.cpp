@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,6 +199,42 @@ TEST_F(ProgramProcessTest, WithoutADisplayItSaysSoInOneLineAndEndsWith255) {
     const std::size_t length = std::fread(text, 1, sizeof text - 1, said);
     std::fclose(said);
     EXPECT_EQ(std::string(text, length), c.expected);
+  }
+}
+
+// Under an address-space limit too tight for the web engine, the program says so on the terminal
+// and, where the toolkit can still show it, in the error box; then it ends with 255.
+TEST_F(ProgramProcessTest, UnderATightAddressSpaceLimitItSaysSoAndEndsWith255) {
+  struct Case {
+    rlim_t gigabytes;
+    bool box;
+  };
+  for (const Case c : {Case{1, false}, Case{4, true}}) {
+    SCOPED_TRACE(std::to_string(c.gigabytes) + " GB");
+    const fs::path output = root_ / "output.txt";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int log = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(log, STDOUT_FILENO);
+      ::dup2(log, STDERR_FILENO);
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      ::setenv("VORLANTA_ANSWER_BOXES", "1", 1);
+      const rlimit limit{c.gigabytes << 30, c.gigabytes << 30};
+      ::setrlimit(RLIMIT_AS, &limit);
+      ::execl(VORLANTA_EXECUTABLE, VORLANTA_EXECUTABLE, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    EXPECT_EQ(WaitForExit(child), 255);
+    std::FILE* said = std::fopen(output.c_str(), "r");
+    ASSERT_NE(said, nullptr);
+    std::string text(4096, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), said));
+    std::fclose(said);
+    const std::string line = "vorlanta: the address-space limit (" +
+                             std::to_string(c.gigabytes << 10) +
+                             " MB, ulimit -v) is below the 6144 MB that the web engine needs";
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_EQ(text.find("BOX[错误|可用的地址空间不足") != std::string::npos, c.box) << text;
   }
 }
 

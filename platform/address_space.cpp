@@ -1,0 +1,13 @@
+#include "address_space.h"
+
+#include <sys/resource.h>
+
+namespace vorlanta::platform {
+
+std::optional<std::uint64_t> AddressSpaceLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+  return static_cast<std::uint64_t>(limit.rlim_cur);
+}
+
+}  // namespace vorlanta::platform

@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,6 +163,29 @@ TEST_F(ProgramProcessTest, APageGoesIntoAFolderWhoseNameIsNoValidUtf8) {
   EXPECT_EQ(EntriesOfRoot(), std::vector<std::string>{"caf\xE9"});
 }
 
+// What the program says and its exit status when it is run once, started as is from wherever,
+// with `prepare` run in the child first (to set its environment or limits).
+struct Ending {
+  int status;
+  std::string said;  // standard output and standard error together
+};
+
+Ending RunOnce(const fs::path& output, const std::function<void()>& prepare) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int log = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(log, STDOUT_FILENO);
+    ::dup2(log, STDERR_FILENO);
+    prepare();
+    ::execl(VORLANTA_EXECUTABLE, VORLANTA_EXECUTABLE, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  Ending ending{WaitForExit(child), {}};
+  std::ifstream said(output, std::ios::binary);
+  ending.said.assign(std::istreambuf_iterator<char>(said), std::istreambuf_iterator<char>());
+  return ending;
+}
+
 // Without a display to show the window on, the program says so in one line and ends with 255
 // (the toolkit alone would abort with words for whoever installed it).
 TEST_F(ProgramProcessTest, WithoutADisplayItSaysSoInOneLineAndEndsWith255) {
@@ -176,12 +201,7 @@ TEST_F(ProgramProcessTest, WithoutADisplayItSaysSoInOneLineAndEndsWith255) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path output = root_ / "output.txt";
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const int log = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(log, STDOUT_FILENO);
-      ::dup2(log, STDERR_FILENO);
+    const Ending ending = RunOnce(root_ / "output.txt", [&c] {
       ::unsetenv("QT_QPA_PLATFORM");
       ::unsetenv("WAYLAND_DISPLAY");
       if (c.display == nullptr) {
@@ -189,16 +209,9 @@ TEST_F(ProgramProcessTest, WithoutADisplayItSaysSoInOneLineAndEndsWith255) {
       } else {
         ::setenv("DISPLAY", c.display, 1);
       }
-      ::execl(VORLANTA_EXECUTABLE, VORLANTA_EXECUTABLE, static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    EXPECT_EQ(WaitForExit(child), 255);
-    std::FILE* said = std::fopen(output.c_str(), "r");
-    ASSERT_NE(said, nullptr);
-    char text[512] = {};
-    const std::size_t length = std::fread(text, 1, sizeof text - 1, said);
-    std::fclose(said);
-    EXPECT_EQ(std::string(text, length), c.expected);
+    });
+    EXPECT_EQ(ending.status, 255);
+    EXPECT_EQ(ending.said, c.expected);
   }
 }
 
@@ -211,30 +224,19 @@ TEST_F(ProgramProcessTest, UnderATightAddressSpaceLimitItSaysSoAndEndsWith255) {
   };
   for (const Case c : {Case{1, false}, Case{4, true}}) {
     SCOPED_TRACE(std::to_string(c.gigabytes) + " GB");
-    const fs::path output = root_ / "output.txt";
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const int log = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(log, STDOUT_FILENO);
-      ::dup2(log, STDERR_FILENO);
+    const Ending ending = RunOnce(root_ / "output.txt", [c] {
       ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
       ::setenv("VORLANTA_ANSWER_BOXES", "1", 1);
       const rlimit limit{c.gigabytes << 30, c.gigabytes << 30};
       ::setrlimit(RLIMIT_AS, &limit);
-      ::execl(VORLANTA_EXECUTABLE, VORLANTA_EXECUTABLE, static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    EXPECT_EQ(WaitForExit(child), 255);
-    std::FILE* said = std::fopen(output.c_str(), "r");
-    ASSERT_NE(said, nullptr);
-    std::string text(4096, '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), said));
-    std::fclose(said);
+    });
+    EXPECT_EQ(ending.status, 255);
     const std::string line = "vorlanta: the address-space limit (" +
                              std::to_string(c.gigabytes << 10) +
                              " MB, ulimit -v) is below the 6144 MB that the web engine needs";
-    EXPECT_NE(text.find(line), std::string::npos) << text;
-    EXPECT_EQ(text.find("BOX[错误|可用的地址空间不足") != std::string::npos, c.box) << text;
+    EXPECT_NE(ending.said.find(line), std::string::npos) << ending.said;
+    EXPECT_EQ(ending.said.find("BOX[错误|可用的地址空间不足") != std::string::npos, c.box)
+        << ending.said;
   }
 }
 

@@ -64,7 +64,9 @@ void MarkupStream::Encode(std::string_view utf8, std::string& out) const {
 // As the window converts its text: a line break (LF, or CR LF, which its boxes hold) becomes
 // "</P>", a space "&nbsp;", and everything else stays; a CR alone stays a CR.
 bool MarkupStream::Convert(std::string_view complete, std::string& out) {
-  if (const auto bad = FirstInvalidUtf8Byte(complete)) {
+  // The first fault wins, whichever kind it is, so any pieces name the same byte.
+  const std::size_t zero = complete.find('\0');
+  if (const auto bad = FirstInvalidUtf8Byte(complete); bad && *bad < zero) {
     return Refuse(consumed_ + *bad, static_cast<unsigned char>(complete[*bad]), false);
   }
   converted_.clear();

@@ -80,10 +80,12 @@ std::pair<std::string, std::string> FolderAndLeaf(const std::string& path) {
   return {cut == 0 ? "/" : path.substr(0, cut), path.substr(cut + 1)};
 }
 
-bool FolderIsWritable(const std::string& folder_path) {
+// The system's reason when the folder may not be written; 0 when it may.
+int WhyFolderIsNotWritable(const std::string& folder_path) {
   struct stat folder {};
-  return ::stat(folder_path.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
-         (folder.st_mode & kAnyWriteBit) != 0;
+  if (::stat(folder_path.c_str(), &folder) != 0) return errno;
+  if (!S_ISDIR(folder.st_mode)) return ENOTDIR;
+  return (folder.st_mode & kAnyWriteBit) != 0 ? 0 : EACCES;
 }
 
 // A hidden name beside the file that no one else uses: ".演示.htm.<pid>-<number>". The file is
@@ -154,7 +156,11 @@ Existing LookAtName(const std::string& path) {
   if (!S_ISREG(info.st_mode)) return {Failed(WriteStep::kKind, S_ISDIR(info.st_mode) ? EISDIR : 0)};
   if ((info.st_mode & kAnyWriteBit) == 0) return {Failed(WriteStep::kReadOnly, EACCES)};
   std::optional<FileHandle> file = OpenExisting(path);
-  if (!file) return {Failed(errno == EACCES ? WriteStep::kReadOnly : WriteStep::kKind)};
+  if (!file && errno == ELOOP) return {};  // a link put there meanwhile: it is replaced
+  if (!file) {
+    const bool read_only = errno == EACCES || errno == EROFS || errno == ETXTBSY;
+    return {Failed(read_only ? WriteStep::kReadOnly : WriteStep::kKind)};
+  }
   struct stat opened {};
   if (::fstat(file->get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
     return {Failed(WriteStep::kKind, 0)};
@@ -169,7 +175,9 @@ WriteOutcome WriteFileReplacing(const Text& file_name,
                                 std::initializer_list<const ByteSet*> byte_sets) {
   if (file_name.empty()) return Failed(WriteStep::kName, 0);
   const std::string path = ToNativePath(file_name.view());
-  if (!FolderIsWritable(FolderAndLeaf(path).first)) return Failed(WriteStep::kFolder, EACCES);
+  if (const int why = WhyFolderIsNotWritable(FolderAndLeaf(path).first); why != 0) {
+    return Failed(WriteStep::kFolder, why);
+  }
   const Existing existing = LookAtName(path);
   if (!existing.refusal.written()) return existing.refusal;
 

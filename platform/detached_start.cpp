@@ -1,11 +1,13 @@
 #include "detached_start.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -31,25 +33,42 @@ int StatusOf(int wait_status) {
   return 0;
 }
 
+ssize_t ReadRetrying(int descriptor, void* into, std::size_t size) {
+  ssize_t got = 0;
+  do {
+    got = ::read(descriptor, into, size);
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
 // The helper's part, between fork and _exit: only calls that are safe after a fork in a process
-// with threads. It starts the program as its own child, tells whether it started (one byte: 1,
-// or 0 when exec failed), then watches it and sends its failing status (one more byte) when it
-// ends within the window. Then the helper ends, and the program, if it still runs, is no one's
-// child here any more.
+// with threads. It starts the program through posix_spawn, in a session of its own and with the
+// termination signals as a new program has them, tells whether it started (one byte: 1, or 0
+// when it could not), then watches it and sends its failing status (one more byte) when it ends
+// within the window. Then the helper ends, and the program, if it still runs, is no one's child
+// here any more.
 [[noreturn]] void RunHelper(const char* program, char* const* argv, int report) {
-  int exec_failed[2];
-  if (!MakePipe(exec_failed)) ::_exit(1);
-  const pid_t started = ::fork();
-  if (started == 0) {
-    ::setsid();
-    ::execve(program, argv, environ);
-    const int error = errno;
-    (void)!::write(exec_failed[1], &error, sizeof error);
-    ::_exit(127);
-  }
-  ::close(exec_failed[1]);
-  int error = 0;
-  const bool ran = started > 0 && ::read(exec_failed[0], &error, sizeof error) == 0;
+  // The parent's handlers would write into its own pipe: the helper ends as signals end it.
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP})
+    ::sigaction(signal_number, &plain, nullptr);
+
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGPIPE})
+    sigaddset(&defaults, signal_number);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t started = -1;
+  const bool ran = ::posix_spawn(&started, program, nullptr, &attributes, argv, environ) == 0;
   const unsigned char started_byte = ran ? 1 : 0;
   (void)!::write(report, &started_byte, 1);
   if (!ran) ::_exit(0);
@@ -87,12 +106,7 @@ bool StartDetachedWatched(const QString& program, const QStringList& arguments,
   }
   ::close(report[1]);
   unsigned char started = 0;
-  ssize_t got = 0;
-  if (helper > 0) {
-    do {
-      got = ::read(report[0], &started, 1);
-    } while (got < 0 && errno == EINTR);
-  }
+  const ssize_t got = helper > 0 ? ReadRetrying(report[0], &started, 1) : -1;
   if (helper < 0 || got != 1 || started != 1) {
     ::close(report[0]);
     if (helper > 0) ::waitpid(helper, nullptr, 0);
@@ -105,7 +119,7 @@ bool StartDetachedWatched(const QString& program, const QStringList& arguments,
                    [notifier, helper, on_failure = std::move(on_failure)] {
                      unsigned char status = 0;
                      const int fd = static_cast<int>(notifier->socket());
-                     const bool failed = ::read(fd, &status, 1) == 1;
+                     const bool failed = ReadRetrying(fd, &status, 1) == 1;
                      notifier->setEnabled(false);
                      ::close(fd);
                      ::waitpid(helper, nullptr, 0);

@@ -131,16 +131,14 @@ std::size_t NarrowBytes(const QString& text) {
       .size();
 }
 
-// How many leading characters of `text` are also the leading ones of `other`, and likewise at
-// the end, without the two overlapping.
-std::pair<qsizetype, qsizetype> CommonEnds(const QString& text, const QString& other) {
-  const qsizetype shorter = std::min(text.size(), other.size());
+// The edit that turned `before` into `after`, whose caret now stands at `caret`: what it kept at
+// the start and at the end, in characters. What follows the caret was there before the edit.
+std::pair<qsizetype, qsizetype> KeptEnds(const QString& after, const QString& before,
+                                         qsizetype caret) {
+  const qsizetype tail = std::clamp<qsizetype>(after.size() - caret, 0, before.size());
+  const qsizetype most = std::min(caret, before.size() - tail);
   qsizetype head = 0;
-  while (head < shorter && text[head] == other[head]) ++head;
-  qsizetype tail = 0;
-  while (tail < shorter - head && text[text.size() - 1 - tail] == other[other.size() - 1 - tail]) {
-    ++tail;
-  }
+  while (head < most && after[head] == before[head]) ++head;
   return {head, tail};
 }
 
@@ -154,7 +152,7 @@ QValidator::State NarrowByteLimit::validate(QString& input, int& position) const
   const auto* box = qobject_cast<const NarrowLineEdit*>(parent());
   if (box == nullptr || box->writing()) return Invalid;
   const QString& before = box->acceptedText();
-  const auto [head, tail] = CommonEnds(input, before);
+  const auto [head, tail] = KeptEnds(input, before, position);
   const QString start = input.left(head);
   const QString end = input.right(tail);
   const QString added = input.mid(head, input.size() - head - tail);

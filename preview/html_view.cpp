@@ -139,8 +139,9 @@ void HtmlViewControl::MakePage() {
   page->setBackgroundColor(Qt::white);
   // A page whose process has died is replaced once the engine has finished with it, so that the
   // next navigation gets a new process with the glow script in it.
-  connect(page, &QWebEnginePage::renderProcessTerminated, this,
-          [this] { QTimer::singleShot(0, this, &HtmlViewControl::ReplacePage); });
+  connect(page, &QWebEnginePage::renderProcessTerminated, this, [this, page] {
+    if (page == page_) QTimer::singleShot(0, this, &HtmlViewControl::ReplacePage);
+  });
   view_->setPage(page);
   if (page_ != nullptr) page_->deleteLater();
   page_ = page;

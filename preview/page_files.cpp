@@ -106,9 +106,10 @@ void PageFiles::requestStarted(QWebEngineUrlRequestJob* job) {
     return;
   }
   const int descriptor = OpenFileInFolder(path, folder_);
+  const int why = errno;
   if (descriptor < 0 && path == page_) {
     // The page itself: the preview says why, rather than showing the engine's blank error page.
-    ReplyWith(job, kNoticeType, ReadFailureNotice(QFile::decodeName(path), errno).toUtf8());
+    ReplyWith(job, kNoticeType, ReadFailureNotice(QFile::decodeName(path), why).toUtf8());
     return;
   }
   if (descriptor < 0) {

@@ -370,7 +370,9 @@ TEST_F(WriteToFileTest, ARefusalNamesItsStepAndTheSystemsReason) {
   const WriteOutcome folder = WriteFileReplacing(NameOf("sub"), {&bytes});
   EXPECT_EQ(folder.step, WriteStep::kKind);
   EXPECT_EQ(folder.error, EISDIR);
-  EXPECT_EQ(WriteFileReplacing(NameOf("no-such-folder/f"), {&bytes}).step, WriteStep::kFolder);
+  const WriteOutcome missing = WriteFileReplacing(NameOf("no-such-folder/f"), {&bytes});
+  EXPECT_EQ(missing.step, WriteStep::kFolder);
+  EXPECT_EQ(missing.error, ENOENT);
   Put("ro", "keep");
   fs::permissions(folder_ / "ro", fs::perms::owner_read);
   const WriteOutcome read_only = WriteFileReplacing(NameOf("ro"), {&bytes});

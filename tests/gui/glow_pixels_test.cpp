@@ -21,9 +21,18 @@ void SetColour(std::int32_t colour) {
 QImage PreviewPixels(const std::string& name) {
   QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
   QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton);
-  for (int tries = 0; finished.count() == 0 && tries < 40; ++tries) finished.wait(250);
-  QTest::qWait(700);  // the page paints after it has loaded
-  const QImage image = HtmlView()->view()->grab().toImage();
+  for (int tries = 0; finished.count() == 0 && tries < 120; ++tries) finished.wait(250);
+  EXPECT_GT(finished.count(), 0) << "the page loaded";
+  // The page paints after it has loaded: its picture is taken once two in a row agree.
+  QTest::qWait(200);
+  QImage image = HtmlView()->view()->grab().toImage();
+  for (int tries = 0; tries < 50; ++tries) {
+    QTest::qWait(150);
+    const QImage next = HtmlView()->view()->grab().toImage();
+    const bool settled = next == image;
+    image = next;
+    if (settled && tries >= 2) break;
+  }
   if (const char* folder = std::getenv("VORLANTA_GLOW_SNAPSHOTS")) {
     image.save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromStdString(name) +
                QStringLiteral(".png"));

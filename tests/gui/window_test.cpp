@@ -289,6 +289,12 @@ TEST_F(KeyboardTest, APasteIntoTheStrengthBoxTakesWhatFitsFromItsStart) {
   QTest::keyClick(strength, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Bytes(ReadText(ids::编辑框5)), "39") << "before the digit that was there";
   EXPECT_NE(Bytes(ReadText(ids::编辑框6)).find("strength=39)"), std::string::npos);
+  WriteText(ids::编辑框5, Text("5"));
+  strength->setFocus();
+  strength->home(false);
+  QGuiApplication::clipboard()->setText(QStringLiteral("56"));
+  QTest::keyClick(strength, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框5)), "55") << "the paste's first digit, then the old one";
 }
 
 TEST_F(KeyboardTest, CheckBoxTogglesByItselfAndRunsNothing) {

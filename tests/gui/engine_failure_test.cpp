@@ -237,5 +237,22 @@ TEST_F(PageProcessTest, APageThatEndsItsProcessAgainIsNamedAndThenThePreviewStop
   EXPECT_NE(ReadFile(PagePath()).find(">still<"), std::string::npos);
 }
 
+// A real page that ends its page process each time (tables nested 1,500 deep): shown again once,
+// then named in the preview; the next page shows as ever.
+TEST_F(PageProcessTest, APageNestedTooDeepIsNamedAndTheNextOneShows) {
+  std::string page;
+  for (int depth = 0; depth < 1500; ++depth) page += "<table><tr><td>";
+  WriteText(ids::编辑框6, Text(page + "deep"));
+  QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton);
+  QString notice;
+  for (int tries = 0; !notice.contains(QString::fromUtf8("页面进程停止")) && tries < 600; ++tries) {
+    QTest::qWait(100);
+    notice = RunInPage(QStringLiteral("document.body ? document.body.innerText : ''"));
+  }
+  EXPECT_TRUE(notice.contains(QString::fromUtf8("页面进程停止"))) << notice.toStdString();
+  ASSERT_TRUE(ShowInPreview(Text(kGlowPage)));
+  EXPECT_EQ(TextAndGlowWith(QStringLiteral("again")).toStdString(), "again|glow");
+}
+
 }  // namespace
 }  // namespace vorlanta::testing

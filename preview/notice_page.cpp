@@ -74,20 +74,24 @@ QString Line(std::string_view label, const QString& value) {
   return QStringLiteral("<p><b>%1</b>%2</p>").arg(ToToolkitText(label), value.toHtmlEscaped());
 }
 
-// One page: the heading, the file, the reason, the system's own words where it gave any, and
-// what it means for the user.
+// A page of the program's own: a heading in red, then the body's lines.
+QString NoticePage(std::string_view heading, const QString& lines) {
+  return QStringLiteral(
+             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
+             "body{font:13px sans-serif;margin:10px;color:#222}"
+             "h1{font-size:15px;color:#b00020;margin:0 0 6px}p{margin:3px 0}"
+             "</style></head><body><h1>%1</h1>%2</body></html>")
+      .arg(ToToolkitText(heading).toHtmlEscaped(), lines);
+}
+
+// A failed file: the heading, the file, the reason, the system's own words where it gave any,
+// and what it means for the user.
 QString Notice(std::string_view heading, const QString& path, std::string_view reason, int error) {
-  QString page = QStringLiteral(
-                     "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
-                     "body{font:13px sans-serif;margin:10px;color:#222}"
-                     "h1{font-size:15px;color:#b00020;margin:0 0 6px}p{margin:3px 0}"
-                     "</style></head><body><h1>%1</h1>")
-                     .arg(ToToolkitText(heading).toHtmlEscaped());
-  page += Line(kFileLabel, path);
-  page += Line(kReasonLabel, ToToolkitText(reason));
-  if (error != 0) page += Line(kSystemLabel, QString::fromLocal8Bit(std::strerror(error)));
-  page += QStringLiteral("<p>%1</p></body></html>").arg(ToToolkitText(kStale).toHtmlEscaped());
-  return page;
+  QString lines = Line(kFileLabel, path);
+  lines += Line(kReasonLabel, ToToolkitText(reason));
+  if (error != 0) lines += Line(kSystemLabel, QString::fromLocal8Bit(std::strerror(error)));
+  lines += QStringLiteral("<p>%1</p>").arg(ToToolkitText(kStale).toHtmlEscaped());
+  return NoticePage(heading, lines);
 }
 
 }  // namespace
@@ -100,13 +104,7 @@ QString ReadFailureNotice(const QString& page_path, int error) {
   return Notice(kReadHeading, page_path, kReading, error);
 }
 
-QString PageStoppedNotice() {
-  return QStringLiteral(
-             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
-             "<body style=\"font:13px sans-serif;margin:10px;color:#b00020\"><p>%1</p></body>"
-             "</html>")
-      .arg(ToToolkitText(kPageStopped).toHtmlEscaped());
-}
+QString PageStoppedNotice() { return NoticePage(kPageStopped, QString()); }
 
 std::string_view EngineStoppedText() { return kStopped; }
 

@@ -7,10 +7,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 
 #include <functional>
-#include <optional>
 
 #include "app/regenerate_code.h"
 #include "codegen/glow_markup.h"
@@ -264,11 +262,7 @@ QString TextNodesInABarePage(const Text& page) {
   QSignalSpy finished(&bare, &QWebEnginePage::loadFinished);
   bare.setHtml(platform::ToToolkitText(page), QUrl(QStringLiteral("about:blank")));
   for (int tries = 0; finished.count() == 0 && tries < 120; ++tries) finished.wait(250);
-  std::optional<QString> answer;
-  bare.runJavaScript(kTextNodes, QWebEngineScript::ApplicationWorld,
-                     [&answer](const QVariant& value) { answer = value.toString(); });
-  for (int tries = 0; !answer && tries < 400; ++tries) QTest::qWait(25);
-  return answer.value_or(QString());
+  return RunInPage(&bare, kTextNodes);
 }
 
 // Each text node glows when it is the fragment's and not when it is the page's.

@@ -23,10 +23,12 @@ bool ShowInPreview(const Text& code) {
   return finished.count() > 0 && finished.last().at(0).toBool();
 }
 
-QString RunInPage(const QString& script) {
+QString RunInPage(const QString& script) { return RunInPage(Page(), script); }
+
+QString RunInPage(QWebEnginePage* in, const QString& script) {
   // Shared with the callback, which may still come after a give-up.
   auto answer = std::make_shared<std::optional<QString>>();
-  QPointer<QWebEnginePage> page = Page();
+  QPointer<QWebEnginePage> page = in;
   page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                       [answer](const QVariant& value) { *answer = value.toString(); });
   for (int tries = 0; !*answer && page != nullptr && tries < 400; ++tries) QTest::qWait(25);

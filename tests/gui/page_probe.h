@@ -18,5 +18,7 @@ bool ShowInPreview(const Text& code);
 // Runs the script in the glow script's world of the current page and returns its result as text;
 // empty when it gives no answer.
 QString RunInPage(const QString& script);
+// The same in another page.
+QString RunInPage(QWebEnginePage* page, const QString& script);
 
 }  // namespace vorlanta::testing

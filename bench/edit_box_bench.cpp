@@ -1,6 +1,8 @@
 // One multi-line box alone, the size of the code box: writing a text into it and painting it,
 // reading it back, and one keystroke at its start. Prints the median of a few runs for each input.
+#include <sys/resource.h>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QTest>
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "inputs.h"
+#include "table_line.h"
 #include "platform/narrow_edit.h"
 
 namespace vorlanta::bench {
@@ -74,6 +77,36 @@ void Measure(const char* name, const std::string& bytes, int runs) {
               name, write, read, key);
 }
 
+double PeakResidentMb() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+// Pastes 20 MB of spaces, one paragraph, and walks the caret through it as a user would: what
+// the process's peak resident memory grew by. Measured first, before any other text raised it.
+void MeasurePasteOfOneParagraph() {
+  platform::NarrowMultiLineEdit box;
+  box.resize(328, 88);
+  box.show();
+  box.setFocus();
+  QCoreApplication::processEvents();
+  QApplication::clipboard()->setText(QString(20 << 20, u' '));
+  const double before = PeakResidentMb();
+  QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+  for (const Qt::Key key : {Qt::Key_A, Qt::Key_Left, Qt::Key_Up, Qt::Key_Home, Qt::Key_Down}) {
+    QTest::keyClick(&box, key);
+    box.repaint();
+  }
+  const double grew = PeakResidentMb() - before;
+  std::printf("20MB of spaces in one paragraph, pasted and walked: peak resident memory %.0f MB "
+              "more\n", grew);
+  PrintTableRow({"Long line and large paste",
+                 "20 MB of spaces, one paragraph, pasted and walked: peak memory added",
+                 Figure(grew) + " MB", "", "", "", "1"});
+  QApplication::clipboard()->clear();
+}
+
 }  // namespace
 }  // namespace vorlanta::bench
 
@@ -81,6 +114,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   using vorlanta::bench::InputKind;
   using vorlanta::bench::MakeInput;
+  vorlanta::bench::MeasurePasteOfOneParagraph();
   std::printf("One box of 328 x 88 pixels:\n");
   vorlanta::bench::Measure("1MB prose", MakeInput(InputKind::AsciiProse, 1 << 20), 5);
   vorlanta::bench::Measure("1MB markup line", vorlanta::bench::MarkupLine(1 << 20), 5);

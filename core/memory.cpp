@@ -1,5 +1,6 @@
 #include "memory.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 #include <charconv>
 #include <cstdio>
@@ -63,10 +64,33 @@ class Message {
   _exit(255);
 }
 
+// Address space held from the moment a reporter is set, never touched, and given back when a
+// request fails: under a limit on the address space the reporter's error box needs room of its
+// own, and the toolkit does not survive every failed request it makes while drawing it.
+class Reserve {
+ public:
+  static constexpr std::size_t kBytes = 64 << 20;
+  void Hold() noexcept {
+    if (at_ != MAP_FAILED) return;
+    at_ = mmap(nullptr, kBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  }
+  void Release() noexcept {
+    if (at_ == MAP_FAILED) return;
+    munmap(at_, kBytes);
+    at_ = MAP_FAILED;
+  }
+
+ private:
+  void* at_ = MAP_FAILED;
+};
+
 // How failed requests are reported, and the test switch that makes the next one fail.
 class FailureHandling {
  public:
-  void SetReporter(AllocationFailureReporter reporter) noexcept { reporter_ = reporter; }
+  void SetReporter(AllocationFailureReporter reporter) noexcept {
+    reporter_ = reporter;
+    reserve_.Hold();
+  }
   void FailNext() noexcept { fail_next_ = true; }
   // True once for the request after FailNext.
   bool TakeFailNext() noexcept { return std::exchange(fail_next_, false); }
@@ -75,10 +99,12 @@ class FailureHandling {
   // error box itself needs memory) gets none.
   [[nodiscard]] AllocationFailureReporter TakeReporterOnce() noexcept {
     if (std::exchange(reporting_, true)) return nullptr;
+    reserve_.Release();
     return reporter_;
   }
 
  private:
+  Reserve reserve_;
   AllocationFailureReporter reporter_ = nullptr;
   bool fail_next_ = false;
   bool reporting_ = false;

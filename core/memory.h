@@ -21,7 +21,8 @@ Block AllocateBlock(std::size_t bytes);
 
 // Called with the ready-made message (narrow text, no terminator) when a request fails. It must not
 // return; the default one prints the message to standard error, in UTF-8, and ends the process
-// with status -1.
+// with status -1. Setting one holds back some address space, which a failure gives back before
+// the reporter is called, so that it has room to show its message.
 using AllocationFailureReporter = void (*)(std::string_view message);
 void SetAllocationFailureReporter(AllocationFailureReporter reporter);
 

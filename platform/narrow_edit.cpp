@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/narrow_codec.h"
@@ -90,6 +91,7 @@ void NarrowMultiLineEdit::insertFromMimeData(const QMimeData* source) {
   cursor.endEditBlock();
   setTextCursor(cursor);
   ensureCursorVisible();
+  ShowCaretInPieces();
 }
 
 QMimeData* NarrowMultiLineEdit::createMimeDataFromSelection() const {
@@ -120,7 +122,81 @@ void NarrowMultiLineEdit::keyPressEvent(QKeyEvent* event) {
       layout_->layOutParagraphAt(block.previous().position());
     }
   }
+  if (MoveLineAcrossPieces(*event) || MoveInPieces(*event)) return;
   QTextEdit::keyPressEvent(event);
+  ShowCaretInPieces();
+}
+
+bool NarrowMultiLineEdit::MoveLineAcrossPieces(const QKeyEvent& event) {
+  const bool up = event.key() == Qt::Key_Up;
+  if ((!up && event.key() != Qt::Key_Down) || (event.modifiers() & ~Qt::ShiftModifier) != 0) {
+    return false;
+  }
+  QTextCursor cursor = textCursor();
+  if (cursor.position() != line_move_end_) {
+    line_move_x_ = layout_->caretRect(cursor.position()).left();
+  }
+  const int target = layout_->lineMove(cursor.position(), up, line_move_x_);
+  if (target < 0) return false;
+  line_move_end_ = target;
+  cursor.setPosition(target, event.modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor
+                                                                   : QTextCursor::MoveAnchor);
+  setTextCursor(cursor);
+  ShowCaretInPieces();
+  return true;
+}
+
+bool NarrowMultiLineEdit::MoveInPieces(const QKeyEvent& event) {
+  struct KeyMove {
+    QKeySequence::StandardKey key;
+    QTextCursor::MoveOperation move;
+    QTextCursor::MoveMode mode;
+  };
+  static constexpr KeyMove kMoves[] = {
+      {QKeySequence::MoveToPreviousChar, QTextCursor::Left, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToNextChar, QTextCursor::Right, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToPreviousWord, QTextCursor::WordLeft, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToNextWord, QTextCursor::WordRight, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToStartOfLine, QTextCursor::StartOfLine, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToEndOfLine, QTextCursor::EndOfLine, QTextCursor::MoveAnchor},
+      {QKeySequence::SelectPreviousChar, QTextCursor::Left, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectNextChar, QTextCursor::Right, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectPreviousWord, QTextCursor::WordLeft, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectNextWord, QTextCursor::WordRight, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectStartOfLine, QTextCursor::StartOfLine, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectEndOfLine, QTextCursor::EndOfLine, QTextCursor::KeepAnchor},
+  };
+  for (const KeyMove& move : kMoves) {
+    if (!event.matches(move.key)) continue;
+    QTextCursor cursor = textCursor();
+    // Without a selection to give up, the caret moves from where it stands.
+    if (move.mode == QTextCursor::MoveAnchor && cursor.hasSelection()) return false;
+    const int target = layout_->moveInPieces(cursor.position(), move.move);
+    if (target < 0) return false;
+    cursor.setPosition(target, move.mode);
+    setTextCursor(cursor);
+    ShowCaretInPieces();
+    return true;
+  }
+  return false;
+}
+
+void NarrowMultiLineEdit::ShowCaretInPieces() {
+  const int position = textCursor().position();
+  if (!layout_->leavesCaretToPieces(position)) return;
+  const QRectF caret = layout_->caretRect(position);
+  QScrollBar* bar = verticalScrollBar();
+  // On the first or the last line, the margin beyond it comes into view too.
+  const qreal margin = document()->documentMargin();
+  const qreal end = document()->documentLayout()->documentSize().height();
+  const int top = caret.top() <= margin ? 0 : static_cast<int>(std::floor(caret.top()));
+  const int bottom = static_cast<int>(std::ceil(caret.bottom() + margin >= end ? end : caret.bottom()));
+  const int height = viewport()->height();
+  if (top < bar->value()) {
+    bar->setValue(top);
+  } else if (bottom > bar->value() + height) {
+    bar->setValue(bottom - height);
+  }
 }
 
 namespace {

@@ -35,10 +35,19 @@ class NarrowMultiLineEdit : public QTextEdit {
   // Text that needs no shaping (Latin, Chinese and the like) is laid out glyph by glyph, without
   // kerning or ligatures, as a plain edit box draws it; scripts that need shaping still get it.
   void SkipShaping();
+  // Up and down into or within a paragraph the toolkit cannot move in (see PlainTextLayout).
+  bool MoveLineAcrossPieces(const QKeyEvent& event);
+  // Moves along the text in such a paragraph: the toolkit's own would shape all of it.
+  bool MoveInPieces(const QKeyEvent& event);
+  // Scrolls the caret into view where the toolkit's own scrolling cannot find its line.
+  void ShowCaretInPieces();
 
   PlainTextLayout* layout_;
   mutable std::optional<Text> held_;
   bool writing_ = false;
+  // Where a run of moves up and down keeps to, and where its last move landed.
+  qreal line_move_x_ = 0;
+  int line_move_end_ = -1;
 };
 
 // Keeps the text of a NarrowLineEdit within `limit` narrow bytes: of an edit that would go past

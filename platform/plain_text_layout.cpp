@@ -21,6 +21,10 @@ constexpr int kShortParagraph = 4096;
 // first line of a text costs a pass over all of it.
 constexpr int kPiecedParagraph = 128 * 1024;
 constexpr int kPiece = 32 * 1024;
+// Paragraphs longer than this stay in pieces with the caret in them.
+constexpr int kOwnLayoutMost = 4 * 1024 * 1024;
+
+bool StaysPieced(const QTextBlock& block) { return block.length() - 1 > kOwnLayoutMost; }
 // A piece holds this much text past its last line's start, so that its lines break as they would
 // in the whole paragraph.
 constexpr int kPieceTail = 4096;
@@ -220,14 +224,13 @@ void PlainTextLayout::LayOutPieces(const QTextBlock& block, Paragraph& paragraph
       }
       Run piece;
       if (!paragraph.pieces.empty()) {
-        const Run& last = paragraph.pieces.back();
+        Run& last = paragraph.pieces.back();
+        Release(last);
         piece.start = last.start + last.laid_end;
         piece.top = last.top + last.laid_bottom;
       }
-      piece.text = paragraph.text.mid(piece.start, kPiece + kPieceTail);
-      piece.owned = std::make_unique<QTextLayout>(piece.text, document()->defaultFont());
-      piece.layout = piece.owned.get();
       paragraph.pieces.push_back(std::move(piece));
+      Restore(paragraph, paragraph.pieces.back());
     }
     Run& piece = paragraph.pieces.back();
     const bool last_piece = piece.start + piece.text.size() >= length;
@@ -239,6 +242,28 @@ void PlainTextLayout::LayOutPieces(const QTextBlock& block, Paragraph& paragraph
   paragraph.laid_bottom = last.top + last.laid_bottom;
   paragraph.laid_end = last.start + last.laid_end;
   paragraph.complete = last.complete && paragraph.laid_end >= length;
+}
+
+void PlainTextLayout::Release(Run& piece) {
+  if (!piece.complete) return;
+  piece.layout = nullptr;
+  piece.owned.reset();
+  piece.text = QString();
+}
+
+void PlainTextLayout::Restore(const Paragraph& paragraph, Run& piece) const {
+  if (piece.layout != nullptr) return;
+  piece.text = paragraph.text.mid(piece.start, kPiece + kPieceTail);
+  piece.owned = std::make_unique<QTextLayout>(piece.text, document()->defaultFont());
+  piece.layout = piece.owned.get();
+  if (!piece.complete) return;  // a new piece, laid out as far as it is needed
+  // The lines it had, again: the same text laid out the same way breaks in the same places.
+  const int end = piece.laid_end;
+  piece.started = false;
+  piece.complete = false;
+  piece.laid_bottom = 0;
+  piece.laid_end = 0;
+  LayOutRun(piece, std::numeric_limits<qreal>::max(), -1, end);
 }
 
 void PlainTextLayout::LayOut(const QTextBlock& block, int number, qreal bottom,
@@ -291,7 +316,7 @@ void PlainTextLayout::layOutParagraphAt(int position) {
   const QTextBlock block = document()->findBlock(position);
   if (!block.isValid()) return;
   const int number = block.blockNumber();
-  UseOwnLayout(block, number);
+  if (!StaysPieced(block)) UseOwnLayout(block, number);
   LayOut(block, number, std::numeric_limits<qreal>::max(), block.length());
 }
 
@@ -358,7 +383,7 @@ QRectF PlainTextLayout::blockBoundingRect(const QTextBlock& block) const {
     // The own layout, which the caret's movements read, only when the caret is in it; from then
     // on it is drawn too, and the pieces go.
     if (position >= 0) {
-      UseOwnLayout(block, number);
+      if (!StaysPieced(block)) UseOwnLayout(block, number);
       LayOut(block, number, 1, position);
     }
   } else {
@@ -367,14 +392,102 @@ QRectF PlainTextLayout::blockBoundingRect(const QTextBlock& block) const {
   return {Margin(), TopOf(number), Width(), paragraph.height};
 }
 
-std::vector<const PlainTextLayout::Run*> PlainTextLayout::Shown(const Paragraph& paragraph) {
-  std::vector<const Run*> runs;
+std::vector<PlainTextLayout::Run*> PlainTextLayout::Shown(Paragraph& paragraph) {
+  std::vector<Run*> runs;
   if (paragraph.pieced) {
-    for (const Run& piece : paragraph.pieces) runs.push_back(&piece);
+    for (Run& piece : paragraph.pieces) runs.push_back(&piece);
   } else if (paragraph.own.layout != nullptr) {
     runs.push_back(&paragraph.own);
   }
   return runs;
+}
+
+PlainTextLayout::Run* PlainTextLayout::CaretRun(const QTextBlock& block, int position) const {
+  const int number = block.blockNumber();
+  LayOut(block, number, 1, position);
+  Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(number)];
+  Run* run = nullptr;
+  for (Run* shown : Shown(paragraph)) {
+    if (run == nullptr || shown->start <= position) run = shown;
+  }
+  if (run != nullptr && paragraph.pieced) Restore(paragraph, *run);
+  return run;
+}
+
+bool PlainTextLayout::leavesCaretToPieces(int position) const {
+  return StaysPieced(document()->findBlock(position));
+}
+
+QRectF PlainTextLayout::caretRect(int position) const {
+  Sync();
+  const QTextBlock block = document()->findBlock(position);
+  if (!block.isValid()) return {};
+  const int in_block = position - block.position();
+  const qreal top = TopOf(block.blockNumber());
+  const Run* run = CaretRun(block, in_block);
+  if (run == nullptr || run->layout->lineCount() == 0) return {Margin(), top, 1, line_height_};
+  const QTextLine line = run->layout->lineForTextPosition(in_block - run->start);
+  if (!line.isValid()) return {Margin(), top + run->top, 1, line_height_};
+  return {Margin() + line.cursorToX(in_block - run->start), top + run->top + line.y(), 1,
+          line.height()};
+}
+
+int PlainTextLayout::lineMove(int position, bool up, qreal x) const {
+  Sync();
+  const QTextBlock block = document()->findBlock(position);
+  if (!block.isValid()) return -1;
+  const QTextBlock beside = up ? block.previous() : block.next();
+  if (!StaysPieced(block) && !(beside.isValid() && StaysPieced(beside))) return -1;
+  const QRectF caret = caretRect(position);
+  const qreal y = up ? caret.top() - 1 : caret.bottom() + 1;
+  if (y < Margin() || y >= documentSize().height() - Margin()) return -1;  // first or last line
+  const QTextBlock target = document()->findBlockByNumber(NumberAt(y));
+  // Into or within a paragraph drawn from pieces; anywhere else the toolkit moves by its own lines.
+  if (!StaysPieced(target) && !StaysPieced(block)) return -1;
+  return hitTest(QPointF(x, y), Qt::FuzzyHit);
+}
+
+int PlainTextLayout::moveInPieces(int position, QTextCursor::MoveOperation operation) const {
+  Sync();
+  const QTextBlock block = document()->findBlock(position);
+  if (!block.isValid() || !StaysPieced(block)) return -1;
+  const int in_block = position - block.position();
+  const int length = block.length() - 1;
+  using Move = QTextCursor::MoveOperation;
+  const bool back = operation == Move::PreviousCharacter || operation == Move::PreviousWord ||
+                    operation == Move::WordLeft || operation == Move::Left;
+  const bool along = operation != Move::StartOfLine && operation != Move::EndOfLine;
+  if (along && (back ? in_block == 0 : in_block == length)) return -1;  // leaves the paragraph
+  // Moving back from a piece's first character reads the piece before it.
+  const Run* run = CaretRun(block, back && in_block > 0 ? in_block - 1 : in_block);
+  if (run == nullptr) return -1;
+  const int in_run = in_block - run->start;
+  const QTextLayout& layout = *run->layout;
+  int to = -1;
+  switch (operation) {
+    case Move::PreviousCharacter:
+    case Move::Left: to = layout.previousCursorPosition(in_run); break;
+    case Move::NextCharacter:
+    case Move::Right: to = layout.nextCursorPosition(in_run); break;
+    case Move::PreviousWord:
+    case Move::WordLeft: to = layout.previousCursorPosition(in_run, QTextLayout::SkipWords); break;
+    case Move::NextWord:
+    case Move::WordRight: to = layout.nextCursorPosition(in_run, QTextLayout::SkipWords); break;
+    case Move::StartOfLine:
+    case Move::EndOfLine: {
+      const QTextLine line = layout.lineForTextPosition(in_run);
+      if (!line.isValid()) return -1;
+      to = line.textStart();
+      if (operation == Move::EndOfLine) {
+        to += line.textLength();
+        // A wrapped line ends before the space it broke at, as the toolkit's own move does.
+        if (run->start + to < length && to > line.textStart() && run->text[to - 1].isSpace()) --to;
+      }
+      break;
+    }
+    default: return -1;
+  }
+  return block.position() + run->start + std::clamp(to, 0, static_cast<int>(run->text.size()));
 }
 
 int PlainTextLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const {
@@ -384,10 +497,12 @@ int PlainTextLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy)
   if (!block.isValid()) return accuracy == Qt::FuzzyHit ? 0 : -1;
   const qreal y = point.y() - TopOf(number);
   LayOut(block, number, y + 1, -1);
-  const Run* run = nullptr;
-  for (const Run* shown : Shown(paragraphs_[static_cast<std::size_t>(number)])) {
+  Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(number)];
+  Run* run = nullptr;
+  for (Run* shown : Shown(paragraph)) {
     if (run == nullptr || shown->top <= y) run = shown;
   }
+  if (run != nullptr && paragraph.pieced) Restore(paragraph, *run);
   if (run == nullptr || run->layout->lineCount() == 0) {
     return accuracy == Qt::FuzzyHit ? block.position() : -1;
   }
@@ -430,14 +545,18 @@ void PlainTextLayout::draw(QPainter* painter, const PaintContext& context) {
     const int caret = context.cursorPosition - start;
     const bool has_caret = caret >= 0 && caret < length;
     LayOut(block, number, clip.bottom() - top, has_caret ? caret : -1);
-    const Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(number)];
-    const std::vector<const Run*> runs = Shown(paragraph);
+    Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(number)];
+    const std::vector<Run*> runs = Shown(paragraph);
     for (std::size_t i = 0; i < runs.size(); ++i) {
-      const Run& run = *runs[i];
-      if (top + run.top > clip.bottom()) break;
-      if (top + run.top + run.laid_bottom < clip.top()) continue;
+      Run& run = *runs[i];
+      const bool last = i + 1 == runs.size();
+      if (top + run.top > clip.bottom() || top + run.top + run.laid_bottom < clip.top()) {
+        if (paragraph.pieced && !last) Release(run);
+        continue;
+      }
+      if (paragraph.pieced) Restore(paragraph, run);
       // A piece shows the characters of its lines only; the paragraph ends after the last run.
-      const int end = paragraph.pieced && i + 1 < runs.size() ? run.laid_end : length;
+      const int end = paragraph.pieced && !last ? run.laid_end : length;
       QList<QTextLayout::FormatRange> selections;
       for (const Selection& selection : context.selections) {
         const int from = std::max(0, selection.cursor.selectionStart() - start - run.start);
@@ -453,7 +572,7 @@ void PlainTextLayout::draw(QPainter* painter, const PaintContext& context) {
       const QPointF origin(Margin(), top + run.top);
       run.layout->draw(painter, origin, selections, clip);
       const int in_run = caret - run.start;
-      if (has_caret && in_run >= 0 && (in_run < end || i + 1 == runs.size())) {
+      if (has_caret && in_run >= 0 && (in_run < end || last)) {
         run.layout->drawCursor(painter, origin, in_run, cursor_width);
       }
     }

@@ -11,6 +11,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QString>
+#include <QTextCursor>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,6 +33,20 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
   void setChangeHandler(std::function<void()> changed) { changed_ = std::move(changed); }
   // Lays out the whole paragraph that holds `position` (before moving up into it, say).
   void layOutParagraphAt(int position);
+
+  // A paragraph of more than a few million characters is drawn from pieces even with the caret in
+  // it: its own layout, which the toolkit's caret reads, would hold all of it shaped, about 32
+  // bytes a character. The toolkit then finds no line there, so the box asks here where the caret
+  // is and where it goes up or down.
+  [[nodiscard]] bool leavesCaretToPieces(int position) const;
+  // Where the caret at `position` stands, in the document's coordinates.
+  [[nodiscard]] QRectF caretRect(int position) const;
+  // Where the caret at `position` lands one line up or down, keeping to `x`; -1 where the
+  // toolkit's own move is right (no paragraph drawn from pieces on the way).
+  [[nodiscard]] int lineMove(int position, bool up, qreal x) const;
+  // The same for a move along the text (a character or a word either way, a line's start or
+  // end) that stays within a paragraph drawn from pieces; -1 elsewhere.
+  [[nodiscard]] int moveInPieces(int position, QTextCursor::MoveOperation operation) const;
 
   void draw(QPainter* painter, const PaintContext& context) override;
   [[nodiscard]] int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
@@ -84,13 +99,20 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
   void LayOutRun(Run& run, qreal bottom, int position, int limit) const;
   void LayOutPieces(const QTextBlock& block, Paragraph& paragraph, qreal bottom,
                     int position) const;
+  // A complete piece out of use gives back its layout, which holds the shaped text: a paragraph of
+  // millions of characters would otherwise keep all of it shaped, piece by piece. Its place and
+  // extent stay, and the same lines are laid out again when it is drawn or hit.
+  static void Release(Run& piece);
+  void Restore(const Paragraph& paragraph, Run& piece) const;
   // The paragraph's own layout, as far as the caret or `bottom` need it.
   void LayOutOwn(const QTextBlock& block, Paragraph& paragraph, qreal bottom, int position) const;
   // What is drawn, as far as `bottom` and `position` need it.
   void LayOut(const QTextBlock& block, int number, qreal bottom, int position) const;
   // A pieced paragraph from now on drawn from its own layout.
   void UseOwnLayout(const QTextBlock& block, int number) const;
-  static std::vector<const Run*> Shown(const Paragraph& paragraph);
+  static std::vector<Run*> Shown(Paragraph& paragraph);
+  // The run that draws the caret at `position` of the paragraph, laid out as far as it.
+  Run* CaretRun(const QTextBlock& block, int position) const;
   void NoteLaidOut(const QTextBlock& block, int number, qreal before) const;
   void WrapLine(QTextLine& line, const QString& text) const;
   [[nodiscard]] qreal TopOf(int number) const;

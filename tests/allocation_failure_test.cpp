@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "core/memory.h"
 #include "core/replace_subtext.h"
@@ -33,6 +39,39 @@ TEST(AllocationFailureDeathTest, ReportsAFailedWorkingBuffer) {
 TEST(AllocationFailureDeathTest, AnUnknownSizeIsSaidToBeUnknown) {
   EXPECT_EXIT(ReportAllocationFailureOfUnknownSize(), ::testing::ExitedWithCode(255),
               "分配内存失败（大小未知）!");
+}
+
+// The address space in use now, from the kernel's own count.
+std::size_t AddressSpaceInUse() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmSize:", 0) == 0) return std::stoul(line.substr(7)) * 1024;
+  }
+  return 0;
+}
+
+// Sets a reporter that looks for room, limits the address space to a little more than is in use,
+// and allocates until it is gone.
+[[noreturn]] void RunOutOfAddressSpace() {
+  SetAllocationFailureReporter([](std::string_view) {
+    void* room = std::malloc(32 << 20);  // what an error box might want, and more
+    std::fputs(room != nullptr ? "room to report\n" : "no room to report\n", stderr);
+    std::_Exit(room != nullptr ? 3 : 4);
+  });
+  rlimit limit{};
+  limit.rlim_cur = AddressSpaceInUse() + (16 << 20);
+  limit.rlim_max = RLIM_INFINITY;
+  setrlimit(RLIMIT_AS, &limit);
+  for (;;) (void)AllocateBlock(1 << 20).release();
+}
+
+// Where the address space runs out, the reporter still has room for what its message needs: the
+// space held back since the reporter was set comes back before it is called.
+TEST(AllocationFailureDeathTest, TheReporterHasRoomWhenTheAddressSpaceRanOut) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator maps terabytes of its own and ends the process itself";
+#endif
+  EXPECT_EXIT(RunOutOfAddressSpace(), ::testing::ExitedWithCode(3), "room to report");
 }
 
 }  // namespace

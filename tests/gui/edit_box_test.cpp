@@ -5,8 +5,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QScrollBar>
 #include <QTextLayout>
 
+#include "core/narrow_codec.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {
@@ -205,6 +207,61 @@ TEST_F(EditBoxTest, AClickInALongParagraphPutsTheCaretWhereItWasShown) {
   const std::string read = Bytes(ReadText(ids::编辑框6));
   EXPECT_EQ(read.size(), words.size() + 1);
   EXPECT_NE(read.find('#'), std::string::npos);
+}
+
+// Several million characters in one paragraph: the caret is drawn, moved and scrolled to from
+// pieces of the paragraph, as the toolkit's own moves would lay out and shape all of it.
+TEST_F(EditBoxTest, AParagraphOfMillionsOfCharactersIsWalkedFromItsPieces) {
+  QString words;
+  while (words.size() < 5 * 1024 * 1024) words += QStringLiteral("glow 发光 text, ");
+  QTextEdit* input = Box(ids::编辑框1);
+  Paste(ids::编辑框1, words);
+  const auto position = [&] { return input->textCursor().position(); };
+  const auto length = static_cast<int>(words.size());
+  ASSERT_EQ(position(), length);
+  EXPECT_EQ(input->verticalScrollBar()->value(), input->verticalScrollBar()->maximum())
+      << "the pasted end is in view";
+
+  QTest::keyClick(input, Qt::Key_Home);
+  const int line_start = position();
+  EXPECT_LT(line_start, length);
+  EXPECT_GT(line_start, length - 200) << "to the start of the last line";
+  QTest::keyClick(input, Qt::Key_End);
+  EXPECT_EQ(position(), length);
+  QTest::keyClick(input, Qt::Key_Up);
+  const int above = position();
+  EXPECT_LT(above, line_start);
+  EXPECT_GT(above, line_start - 200) << "one line up";
+  QTest::keyClick(input, Qt::Key_Up);
+  QTest::keyClick(input, Qt::Key_Down);
+  EXPECT_EQ(position(), above) << "down again to where the caret came from";
+  QTest::keyClick(input, Qt::Key_Left);
+  EXPECT_EQ(position(), above - 1);
+  QTest::keyClick(input, Qt::Key_Right, Qt::ShiftModifier);
+  QTest::keyClick(input, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(input->textCursor().selectedText(), words.mid(above - 1, 2));
+  QTest::keyClick(input, Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_TRUE(words.mid(position(), 5) == u"glow " || words.mid(position(), 3) == u"发光 " ||
+              words.mid(position(), 6) == u"text, ")
+      << "a word's start: " << words.mid(position(), 8).toStdString();
+
+  // Back at the top, the first lines are drawn again and a click lands on the second of them.
+  QTest::keyClick(input, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(input->verticalScrollBar()->value(), 0);
+  QTest::keyClick(input, Qt::Key_Down);
+  const int second_line = position();
+  EXPECT_GT(second_line, 0);
+  EXPECT_LT(second_line, 200);
+  input->viewport()->repaint();
+  const int line_height = input->fontMetrics().height();
+  const int margin = static_cast<int>(input->document()->documentMargin());
+  QTest::mouseClick(input->viewport(), Qt::LeftButton, {},
+                    QPoint(margin + 1, margin + line_height + line_height / 2));
+  EXPECT_EQ(position(), second_line) << "the click and the move agree on the line";
+  QTest::keyClicks(input, QStringLiteral("Z"));
+  const std::string read = Bytes(ReadText(ids::编辑框1));
+  const std::string before = narrow::FromUtf8(words.left(second_line).toStdString());
+  EXPECT_EQ(read.substr(0, before.size() + 1), before + "Z");
 }
 
 }  // namespace

@@ -30,19 +30,22 @@ sanitize-test:
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
-# The fuzz target over its stored corpus (a quick check, part of the tests).
+# The fuzz targets over their stored corpora (a quick check, part of the tests).
 fuzz-test:
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANTA_GUI=OFF \
 	  -DVORLANTA_FUZZ=ON -DVORLANTA_BENCH=OFF -DVORLANTA_WERROR=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target replace_subtext_fuzzer
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target replace_subtext_fuzzer glow_markup_fuzzer
 	$(FUZZ_BUILD)/fuzz/replace_subtext_fuzzer -runs=0 fuzz/corpus/replace_subtext
 	$(FUZZ_BUILD)/fuzz/replace_subtext_fuzzer -runs=200000 -seed=1 -max_len=4096 $$(mktemp -d) fuzz/corpus/replace_subtext
+	$(FUZZ_BUILD)/fuzz/glow_markup_fuzzer -runs=0 fuzz/corpus/glow_markup
+	$(FUZZ_BUILD)/fuzz/glow_markup_fuzzer -runs=200000 -seed=1 -max_len=8192 $$(mktemp -d) fuzz/corpus/glow_markup
 
 # A longer fuzzing run that adds what it finds to the corpus.
 fuzz: deps-test
 	$(MAKE) fuzz-test
 	$(FUZZ_BUILD)/fuzz/replace_subtext_fuzzer -max_total_time=$(FUZZ_SECONDS) fuzz/corpus/replace_subtext
+	$(FUZZ_BUILD)/fuzz/glow_markup_fuzzer -max_total_time=$(FUZZ_SECONDS) fuzz/corpus/glow_markup
 
 # Every benchmark, each one's output also saved in $(BENCH_RESULTS) with its exit status; then the
 # summary table of all of them, also written to $(BENCH_RESULTS)/table.md. A benchmark that fails

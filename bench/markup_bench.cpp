@@ -86,6 +86,13 @@ void ModernBuild(benchmark::State& state, const Text& input) {
   }
 }
 
+// The build's aim against the copy: at 1 MB, near what one pass over the text can reach (the
+// output alone is 1.1 to 4.4 times the input); elsewhere the older, looser one.
+double AimOfBuild(const std::string& input) {
+  if (input.rfind("1MB-", 0) != 0) return 50;
+  return input == "1MB-spaces" ? 15 : 12;
+}
+
 // Microseconds, or milliseconds from a thousand of them.
 std::string Micros(double us) { return us >= 1000 ? Ms(us / 1000) : Figure(us) + " us"; }
 
@@ -127,11 +134,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const double copy = times_.at(input).at("copy");
       const double build = times_.at(input).at("build");
       const double ratio = build / copy;
+      const double aim = AimOfBuild(input);
       PrintTableRow({"Markup build (BuildGlowMarkup) / plain copy", input,
                      Figure(ratio) + "x (" + Micros(build) + ")",
                      Figure(fastest_.at(input).at("build") / copy) + "–" +
                          Figure(slowest_.at(input).at("build") / copy) + "x",
-                     "≤ 50x", Verdict(ratio <= 50), "5"});
+                     "≤ " + Figure(aim) + "x", Verdict(ratio <= aim), "5"});
     }
     // The modern form costs the classic build and a halo of a few hundred bytes, whatever the
     // size of the text.

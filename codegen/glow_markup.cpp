@@ -1,24 +1,40 @@
 #include "glow_markup.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 
+#include "core/memory.h"
 #include "core/replace_subtext.h"
 #include "core/text_operations.h"
 #include "glow_halo.h"
 #include "glow_reading.h"
 #include "glow_templates.h"
+#include "input_conversion.h"
 
 namespace vorlanta {
 
-Text ConvertInput(const Text& input) {
-  static const Text line_break("\r\n");
-  static const Text paragraph_end("</P>");
-  static const Text space(" ");
-  static const Text non_breaking_space("&nbsp;");
-  const Text with_paragraphs = ReplaceAll(input, line_break, paragraph_end);
-  return ReplaceAll(with_paragraphs, space, non_breaking_space);
+namespace {
+
+// Copies the bytes to `out` (an empty view may have no bytes at all) and returns their end.
+char* Put(std::string_view bytes, char* out) {
+  if (!bytes.empty()) std::memcpy(out, bytes.data(), bytes.size());
+  return out + bytes.size();
 }
+
+// `before`, the conversion of `input` and `after`, in one block sized up front.
+Text ConvertBetween(std::string_view before, std::string_view input, std::string_view after) {
+  if (before.empty() && input.empty() && after.empty()) return {};
+  Block block = AllocateBlock(before.size() + glow::ConvertedRoom(input) + after.size() + 1);
+  char* const start = block.get();
+  char* const end = Put(after, glow::WriteConverted(input, Put(before, start)));
+  *end = '\0';
+  return Text::Adopt(std::move(block), static_cast<std::size_t>(end - start));
+}
+
+}  // namespace
+
+Text ConvertInput(const Text& input) { return ConvertBetween({}, input.view(), {}); }
 
 Text FillStrength(const Text& middle_template, const Text& strength) {
   static const Text placeholder("1");
@@ -50,15 +66,9 @@ GlowMarkupFrame BuildGlowMarkupFrame(const GlowMarkupParts& parts) {
 }
 
 Text BuildGlowMarkup(const GlowMarkupParts& parts) {
-  const Text converted = ConvertInput(parts.input);
-  if (parts.form == MarkupForm::kClassic) {
-    // The routine's own steps, in its order: one join of the five pieces.
-    const Text filled_middle = FillStrength(parts.middle_template, parts.strength);
-    const Text colour = ToText(parts.colour);
-    return JoinTexts(parts.head_template, colour, filled_middle, converted, parts.tail_template);
-  }
+  // The frame is a few hundred bytes; the input is converted straight into the markup's block.
   const GlowMarkupFrame frame = BuildGlowMarkupFrame(parts);
-  return JoinTexts(frame.before, converted, frame.after);
+  return ConvertBetween(frame.before.view(), parts.input.view(), frame.after.view());
 }
 
 }  // namespace vorlanta

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "codegen/glow_templates.h"
+#include "codegen/input_conversion.h"
+#include "core/replace_subtext.h"
 
 namespace vorlanta {
 namespace {
@@ -48,6 +52,41 @@ TEST(GlowMarkup, ConvertsLineBreaksBeforeSpacesAndNothingElse) {
   // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(std::string(ConvertInput(Text(c.input)).view()), c.expected) << c.name;
+  }
+}
+
+// The conversion as it is defined: every CR LF replaced, then every space, by the text operation.
+std::string ConvertedByDefinition(const std::string& input) {
+  const Text paragraphs = ReplaceAll(Text(input), Text("\r\n"), Text("</P>"));
+  return std::string(ReplaceAll(paragraphs, Text(" "), Text("&nbsp;")).view());
+}
+
+std::string Converted(const std::string& input, glow::Instructions instructions) {
+  std::vector<char> out(glow::ConvertedRoom(input));
+  const char* end = glow::WriteConverted(input, out.data(), instructions);
+  return std::string(static_cast<const char*>(out.data()), end);
+}
+
+// Texts of every length up to a few blocks, of the bytes that matter: spaces and CRs as first and
+// as second bytes of characters, runs of high bytes of both parities, CR LF across any seam.
+TEST(GlowMarkup, TheConversionAgreesWithItsDefinitionWhereverTheBytesFall) {
+  const char alphabet[] = {' ', '\r', '\n', 'a', '\x81', '\xCA', '\xA1', '\xFE', '@', '\x80'};
+  std::mt19937 random(7);
+  for (int round = 0; round < 4000; ++round) {
+    std::string input(random() % 300, 'x');
+    const std::size_t kinds = 2 + random() % (sizeof alphabet - 2);
+    for (char& c : input) c = alphabet[random() % kinds];
+    const std::string expected = ConvertedByDefinition(input);
+    ASSERT_EQ(Converted(input, glow::Instructions::kWidest), expected) << "round " << round;
+    ASSERT_EQ(Converted(input, glow::Instructions::kPortable), expected) << "round " << round;
+    ASSERT_EQ(std::string(ConvertInput(Text(input)).view()), expected) << "round " << round;
+  }
+  // Runs longer than a block, and a lead byte or a CR at each of a block's last places.
+  for (std::size_t at = 0; at < 200; ++at) {
+    for (const std::string tail : {"\xCA \r\n ", "\r\n", "\xCA\xCA\xCA ", "\xCA\r\n"}) {
+      const std::string input = std::string(at, '\xB0') + tail + std::string(70, ' ');
+      ASSERT_EQ(Converted(input, glow::Instructions::kWidest), ConvertedByDefinition(input)) << at;
+    }
   }
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+// The input's conversion into markup in one pass over its bytes: a line break (CR LF) becomes
+// "</P>" and a space "&nbsp;". A byte of 0x80 or above begins a two-byte character, whose second
+// byte is never read as a space or a line break, just as the text operations match only at
+// character boundaries. The result is, byte for byte, that of replacing every CR LF and then every
+// space with the text operations.
+
+#include <cstddef>
+#include <string_view>
+
+namespace vorlanta::glow {
+
+// Room enough for the conversion of `input` and what WriteConverted may store past its end: a
+// little more than the conversion takes when a space or a CR is the second byte of a
+// character, or a CR stands alone.
+[[nodiscard]] std::size_t ConvertedRoom(std::string_view input) noexcept;
+
+// Which instructions the conversion uses: the widest this processor has, or only those that every
+// processor has (the tests compare the two).
+enum class Instructions { kWidest, kPortable };
+
+// Writes the conversion of `input` at `out`, which has ConvertedRoom(input) bytes of room;
+// returns the end of the conversion. Bytes past that end may have been written over.
+char* WriteConverted(std::string_view input, char* out,
+                     Instructions instructions = Instructions::kWidest) noexcept;
+
+}  // namespace vorlanta::glow

@@ -1,0 +1,78 @@
+// Checks the markup builder against its definition on random parts: the input with every CR LF
+// replaced and then every space, the middle template with the strength in place of every "1",
+// and the five pieces joined; the modern form the same markup inside its frame.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "codegen/glow_markup.h"
+#include "codegen/glow_templates.h"
+#include "core/replace_subtext.h"
+#include "core/text_operations.h"
+
+namespace {
+
+// Bytes drawn mostly from those that matter to the conversion, without zero bytes (a text ends at
+// its first): spaces, CR, LF, bytes that begin two-byte characters, and bytes that end them.
+std::string RandomText(FuzzedDataProvider& data, std::size_t most) {
+  static const char kAlphabet[] = {' ',    '\r',   '\n', 'a', ' ',    '1',  '\x81', '\xCA',
+                                   '\xA1', '\x40', '\r', ' ', '\xFE', '\n', '\x80', '\xB0'};
+  std::string text;
+  const std::size_t length = data.ConsumeIntegralInRange<std::size_t>(0, most);
+  for (std::size_t i = 0; i < length && data.remaining_bytes() > 0; ++i) {
+    const auto byte = data.ConsumeIntegral<std::uint8_t>();
+    char c = (byte & 0xC0) != 0 ? kAlphabet[byte & 0x0F] : static_cast<char>(byte);
+    if (c == '\0') c = 'x';
+    text.push_back(c);
+  }
+  return text;
+}
+
+std::string Defined(const vorlanta::GlowMarkupParts& parts) {
+  using vorlanta::ReplaceAll;
+  using vorlanta::Text;
+  const Text paragraphs = ReplaceAll(parts.input, Text("\r\n"), Text("</P>"));
+  const Text converted = ReplaceAll(paragraphs, Text(" "), Text("&nbsp;"));
+  const Text middle = ReplaceAll(parts.middle_template, Text("1"), parts.strength);
+  if (parts.form == vorlanta::MarkupForm::kClassic) {
+    return std::string(vorlanta::JoinTexts(parts.head_template, vorlanta::ToText(parts.colour),
+                                           middle, converted, parts.tail_template)
+                           .view());
+  }
+  const vorlanta::GlowMarkupFrame frame = vorlanta::BuildGlowMarkupFrame(parts);
+  return std::string(vorlanta::JoinTexts(frame.before, converted, frame.after).view());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  FuzzedDataProvider data(bytes, size);
+  const bool modern = data.ConsumeBool();
+  const auto colour = data.ConsumeIntegral<std::int32_t>();
+  const vorlanta::Text strength(RandomText(data, 6));
+  const bool own_templates = data.ConsumeBool();
+  const vorlanta::Text head(own_templates ? RandomText(data, 40)
+                                          : std::string(vorlanta::glow::kHeadTemplate));
+  const vorlanta::Text middle(own_templates ? RandomText(data, 40)
+                                            : std::string(vorlanta::glow::kMiddleTemplate));
+  const vorlanta::Text tail(own_templates ? RandomText(data, 40)
+                                          : std::string(vorlanta::glow::kTailTemplate));
+  const vorlanta::Text input(RandomText(data, 4096));
+  const vorlanta::GlowMarkupParts parts{
+      input,
+      middle,
+      strength,
+      colour,
+      head,
+      tail,
+      modern ? vorlanta::MarkupForm::kModern : vorlanta::MarkupForm::kClassic};
+  const vorlanta::Text built = vorlanta::BuildGlowMarkup(parts);
+  if (std::string(built.view()) != Defined(parts)) {
+    std::fprintf(stderr, "BuildGlowMarkup differs from its definition (input %zu bytes)\n",
+                 input.size());
+    std::abort();
+  }
+  return 0;
+}

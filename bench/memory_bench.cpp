@@ -40,15 +40,13 @@ double ResidentMegabytes() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
-QWebEnginePage* Page() {
-  return dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1))
-      ->view()
-      ->page();
+GuardedPage* Page() {
+  return dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1))->page();
 }
 
 // Writes the input box (the rebuild and the preview follow) and waits for the page to load.
 void WriteInputAndSettle(const Text& text) {
-  QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
+  QSignalSpy finished(Page(), &GuardedPage::shown);
   WriteText(ids::编辑框1, text);
   finished.wait(600000);
   QElapsedTimer waited;

@@ -58,7 +58,7 @@ double NowMs() {
 HtmlViewControl* View() {
   return dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1));
 }
-QWebEnginePage* Page() { return View()->view()->page(); }
+GuardedPage* Page() { return View()->page(); }
 
 // Runs after the glow script has drawn (its handler of the parsed document comes first) and
 // notes when the next frame begins: that frame holds the finished page.
@@ -212,7 +212,7 @@ void TableRows(std::size_t bytes, const Figures& figures, double painted_aim_ms)
 
 void MeasureKeystrokes(std::size_t bytes, int repetitions, double painted_aim_ms) {
   {
-    QSignalSpy settle(Page(), &QWebEnginePage::loadFinished);
+    QSignalSpy settle(Page(), &GuardedPage::shown);
     WriteText(ids::编辑框1, Text(MakeInput(InputKind::AsciiProse, bytes)));
     WaitUntilPainted(settle, NowMs());
     FrameToPaint().clear();
@@ -223,7 +223,7 @@ void MeasureKeystrokes(std::size_t bytes, int repetitions, double painted_aim_ms
   for (int i = 0; i < repetitions; ++i) {
     Paints().Watch(View()->view()->focusProxy());
     Paints().Clear();
-    QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
+    QSignalSpy finished(Page(), &GuardedPage::shown);
     const double start = NowMs();
     QTest::keyClick(input, Qt::Key_X);
     figures.handled.push_back(NowMs() - start);
@@ -258,7 +258,7 @@ void MeasureEngine(const char* what, std::size_t bytes, int repetitions) {
     WriteToFile(PreviewPagePath(), ToBytes(page));
     Paints().Watch(View()->view()->focusProxy());
     Paints().Clear();
-    QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
+    QSignalSpy finished(Page(), &GuardedPage::shown);
     const double start = NowMs();
     View()->Navigate(PreviewPagePath());
     const double painted = WaitUntilPainted(finished, start);
@@ -300,7 +300,7 @@ PasteFigures MeasurePaste(const char* name, const std::string& text) {
   PasteFigures figures;
   WriteText(ids::编辑框1, Text());
   {
-    QSignalSpy settle(Page(), &QWebEnginePage::loadFinished);
+    QSignalSpy settle(Page(), &GuardedPage::shown);
     WaitUntilPainted(settle, NowMs());
   }
   QWidget* input = FindControl(kMainWindow, ids::编辑框1)->widget();
@@ -309,7 +309,7 @@ PasteFigures MeasurePaste(const char* name, const std::string& text) {
       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   QCoreApplication::processEvents();
   for (const bool paste : {true, false}) {
-    QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
+    QSignalSpy finished(Page(), &GuardedPage::shown);
     QElapsedTimer timer;
     timer.start();
     if (paste) {

@@ -17,27 +17,14 @@
 // The halo's geometry comes from the program, which writes the same layers into the modern form:
 // HALO_LAYERS[strength] lists the text halo's layers and BOX_HALO[strength] the box halo, each
 // without its colour, for the strengths 1 to 255. They stand in front of this script.
+//
+// A page written in place (see in_place.js) starts the script itself: self.vorlantaGlow() begins
+// watching the parser and returns the function that draws once the page is written.
 (function () {
   'use strict';
 
   const GLOW = /glow\s*\(([^)]*)\)/i;
   const DEFAULT_STRENGTH = 5;
-  // table -> the node in front of it before the parser put anything there (null: none)
-  const movedAfter = new Map();
-  let lastTable = null;
-
-  function collect(records) {
-    for (const record of records) {
-      const next = record.nextSibling;
-      if (next === lastTable || !next) continue;  // most records: one more node in front
-      if (next.nodeType !== Node.ELEMENT_NODE || next.localName !== 'table') continue;
-      lastTable = next;
-      if (!movedAfter.has(next)) movedAfter.set(next, record.previousSibling);
-    }
-  }
-
-  const observer = new MutationObserver(collect);
-  observer.observe(document, {childList: true, subtree: true});
 
   // The colour number is 0x00BBGGRR, red in the low byte, as a signed 32-bit decimal.
   function colourOf(value) {
@@ -120,7 +107,29 @@
     return probes;
   }
 
-  function drawGlows() {
+  // Watches the parser from now on; returns the function that draws the page's glows once it is
+  // parsed.
+  function begin() {
+    // table -> the node in front of it before the parser put anything there (null: none)
+    const movedAfter = new Map();
+    let lastTable = null;
+
+    function collect(records) {
+      for (const record of records) {
+        const next = record.nextSibling;
+        if (next === lastTable || !next) continue;  // most records: one more node in front
+        if (next.nodeType !== Node.ELEMENT_NODE || next.localName !== 'table') continue;
+        lastTable = next;
+        if (!movedAfter.has(next)) movedAfter.set(next, record.previousSibling);
+      }
+    }
+
+    const observer = new MutationObserver(collect);
+    observer.observe(document, {childList: true, subtree: true});
+    return () => drawGlows(observer, collect, movedAfter);
+  }
+
+  function drawGlows(observer, collect, movedAfter) {
     collect(observer.takeRecords());
     observer.disconnect();
     const glows = [];
@@ -144,9 +153,11 @@
     }
   }
 
+  self.vorlantaGlow = begin;
+  const draw = begin();
   if (document.readyState === 'loading') {
-    document.addEventListener('DOMContentLoaded', drawGlows, {once: true});
+    document.addEventListener('DOMContentLoaded', draw, {once: true});
   } else {
-    drawGlows();
+    draw();
   }
 })();

@@ -1,6 +1,9 @@
 #include "guarded_page.h"
 
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
+
+#include "own_scripts.h"
 
 namespace vorlanta {
 namespace {
@@ -33,11 +36,54 @@ GuardedPage::GuardedPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent), guard_(new RequestGuard(this)) {
   ShutOut(settings());
   setUrlRequestInterceptor(guard_);
+  connect(this, &QWebEnginePage::loadStarted, this, [this] { settled_ = false; });
+  connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+    settled_ = ok && url() == opened_;
+    emit shown(ok);
+  });
 }
+
+GuardedPage::~GuardedPage() { *alive_ = false; }
 
 void GuardedPage::Open(const QUrl& address) {
   guard_->AllowPage(address);
+  opened_ = address;
   load(address);
+}
+
+void GuardedPage::Show(const QUrl& address, const QByteArray& bytes) {
+  if (CanWriteInPlace(address, bytes)) {
+    WriteInPlace(address, bytes);
+  } else {
+    Open(address);
+  }
+}
+
+// Not where the page shown is another one (the first page, a page the user went to by a link, a
+// notice, a new page after its process died), nor where a load is under way, nor for bytes that
+// begin with a byte-order mark, by which a load decodes them otherwise than the page scheme says.
+bool GuardedPage::CanWriteInPlace(const QUrl& address, const QByteArray& bytes) const {
+  if (!settled_ || url() != address) return false;
+  return !bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFE\xFF") &&
+         !bytes.startsWith("\xFF\xFE");
+}
+
+// What the page shows stays as it was until the write is done, in one task of the page's own.
+// Where the write cannot be made, the page is loaded after all.
+void GuardedPage::WriteInPlace(const QUrl& address, const QByteArray& bytes) {
+  const quint64 write = ++writes_;
+  const QString script = InPlaceWriterSource() + QStringLiteral("('") +
+                         QString::fromLatin1(bytes.toBase64()) + QStringLiteral("')");
+  runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                [this, alive = alive_, address, write](const QVariant& done) {
+                  if (!*alive || write != writes_)
+                    return;  // going, or a newer page was asked for since
+                  if (done.toBool()) {
+                    emit shown(true);
+                  } else {
+                    Open(address);
+                  }
+                });
 }
 
 // The view's own loads go through; a link, a refresh or a form of the page may only lead to

@@ -4,6 +4,7 @@
 // keep the next page from showing.
 
 #include <QWebEnginePage>
+#include <memory>
 
 #include "request_guard.h"
 
@@ -13,15 +14,37 @@ class GuardedPage : public QWebEnginePage {
   Q_OBJECT
  public:
   GuardedPage(QWebEngineProfile* profile, QObject* parent);
+  ~GuardedPage() override;
+  GuardedPage(const GuardedPage&) = delete;
+  GuardedPage& operator=(const GuardedPage&) = delete;
 
   // Loads the address as the page.
   void Open(const QUrl& address);
+
+  // Shows the page file at the address from its bytes, the ones that it holds now. Where the page
+  // shown is that same file, as loaded by Open and not moved since, the bytes are written in
+  // place of it, which gives what a load gives at a fraction of the cost; else the address is
+  // loaded.
+  void Show(const QUrl& address, const QByteArray& bytes);
+
+ signals:
+  // The page asked for is shown: loaded (`ok` as loadFinished has it) or written in place.
+  void shown(bool ok);
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool main_frame) override;
 
  private:
+  [[nodiscard]] bool CanWriteInPlace(const QUrl& address, const QByteArray& bytes) const;
+  void WriteInPlace(const QUrl& address, const QByteArray& bytes);
+
   RequestGuard* guard_;  // a child, so it outlives the engine's side of the page
+  QUrl opened_;          // what Open loaded last
+  bool settled_ = false;  // the page shown is `opened_` as loaded, and no load has begun since
+  quint64 writes_ = 0;    // the newest in-place write
+  // False from the start of this page's end: the engine may answer a write's script while the
+  // page is being destroyed.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace vorlanta

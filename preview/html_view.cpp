@@ -219,9 +219,9 @@ void HtmlViewControl::Navigate(const Text& address, const Text& help_file, const
 
 void HtmlViewControl::ShowPage(const Text& path, const Text& bytes) {
   const QUrl url = AddressToUrl(path);
-  ThePageFiles()->HoldPage(PageFileNativePath(url),
-                           QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  Request([this, url] { page_->Open(url); });
+  const QByteArray held(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  ThePageFiles()->HoldPage(PageFileNativePath(url), held);
+  Request([this, url, held] { page_->Show(url, held); });
 }
 
 void HtmlViewControl::ShowNotice(const QString& html) {

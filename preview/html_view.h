@@ -26,6 +26,8 @@ class HtmlViewControl : public Control {
   void ShowNotice(const QString& html);
 
   [[nodiscard]] QWebEngineView* view() const noexcept { return view_; }
+  // The view's page now: made anew when its process dies.
+  [[nodiscard]] GuardedPage* page() const noexcept { return page_; }
 
  private:
   void MakePage();

@@ -13,6 +13,7 @@
     for (const picker of document.querySelectorAll(PICKERS)) picker.inert = true;
   }
 
+  self.vorlantaNoPickers = keepClosed;  // for a page written in place
   if (document.readyState === 'loading') {
     document.addEventListener('DOMContentLoaded', keepClosed, {once: true});
   } else {

@@ -55,4 +55,6 @@ QString HoldScriptSource() { return Resource(QStringLiteral("hold.js")); }
 
 QString NoPickersScriptSource() { return Resource(QStringLiteral("no_pickers.js")); }
 
+QString InPlaceWriterSource() { return Resource(QStringLiteral("in_place.js")); }
+
 }  // namespace vorlanta

@@ -1,7 +1,7 @@
 #pragma once
 // The sources of the scripts that the view runs in every page: glow.js with the halo's layers for
 // every strength, which come from the markup builder's halo so that the preview and the modern
-// markup draw the same; hold.js; and no_pickers.js.
+// markup draw the same; hold.js; and no_pickers.js. And the writer of a page in place.
 
 #include <QString>
 
@@ -10,5 +10,7 @@ namespace vorlanta {
 QString GlowScriptSource();
 QString HoldScriptSource();
 QString NoPickersScriptSource();
+// A function expression of one argument: the page's bytes in base 64.
+QString InPlaceWriterSource();
 
 }  // namespace vorlanta

@@ -10,7 +10,7 @@
 namespace vorlanta::testing {
 namespace {
 
-QWebEnginePage* Page() { return HtmlView()->view()->page(); }
+GuardedPage* Page() { return HtmlView()->page(); }
 
 void SetColour(std::int32_t colour) {
   WriteProperty(kMainWindow, ids::颜色选择器1, property::kCurrentColour, property::kWholeProperty,
@@ -19,7 +19,7 @@ void SetColour(std::int32_t colour) {
 
 // Shows the code box's text in the preview, waits for it to be painted and returns the pixels.
 QImage PreviewPixels(const std::string& name) {
-  QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
+  QSignalSpy finished(Page(), &GuardedPage::shown);
   QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton);
   for (int tries = 0; finished.count() == 0 && tries < 120; ++tries) finished.wait(250);
   EXPECT_GT(finished.count(), 0) << "the page loaded";
@@ -137,6 +137,33 @@ TEST_F(GlowPixelsTest, TextWithoutGlowMarkupRendersUntouched) {
   WriteText(ids::编辑框6, Text("<p style=\"color:black\">Glow text</p>"));
   const QImage plain = PreviewPixels("plain");
   EXPECT_EQ(PixelsOfHue(plain, 0) + PixelsOfHue(plain, 1) + PixelsOfHue(plain, 2), 0);
+}
+
+// A page written in place of the one shown paints, pixel for pixel, what a load of its file
+// paints: the glow, the mode's layout and the body's own colours.
+TEST_F(GlowPixelsTest, APageWrittenInPlacePaintsWhatALoadPaints) {
+  const char* const pages[] = {
+      "<TABLE style=\"FILTER: glow(color=255, strength=5)\" width=287>发光&nbsp;Glow "
+      "𠀋!</P>第二行<TBODY></TBODY></TABLE>",
+      "<!DOCTYPE html><body bgcolor=#ffeecc style=\"margin: 30px\"><p "
+      "style=\"filter: glow(color=16711680, strength=8)\">standards 标准</p></body>",
+      "<p>quirks<table border=1><tr><td style=\"filter:glow(color=65280)\">cell 格</table>",
+  };
+  int page = 0;
+  for (const char* utf8 : pages) {
+    WriteText(ids::编辑框6, Text("<p>the page before</p>"));
+    PreviewPixels("before");
+    WriteText(ids::编辑框6, Narrow(utf8));
+    const QImage in_place = PreviewPixels("in-place-" + std::to_string(page));
+    HtmlView()->ShowNotice(QStringLiteral("<p>a notice</p>"));
+    QSignalSpy notice(Page(), &GuardedPage::shown);
+    ASSERT_TRUE(notice.wait(10000));
+    const QImage loaded = PreviewPixels("loaded-" + std::to_string(page));
+    EXPECT_TRUE(in_place == loaded) << "page " << page;
+    EXPECT_GT(PixelsOfHue(loaded, 0) + PixelsOfHue(loaded, 1) + PixelsOfHue(loaded, 2), 50)
+        << "page " << page << " glows";
+    ++page;
+  }
 }
 
 }  // namespace

@@ -10,14 +10,14 @@
 
 namespace vorlanta::testing {
 
-QWebEnginePage* Page() { return HtmlView()->view()->page(); }
+GuardedPage* Page() { return HtmlView()->page(); }
 
 bool ShowInPreview(const Text& code) {
   // A load still under way (the start's own preview, say) would finish first and be taken for
   // this one.
   for (int tries = 0; Page()->isLoading() && tries < 400; ++tries) QTest::qWait(25);
   WriteText(ids::编辑框6, code);
-  QSignalSpy finished(Page(), &QWebEnginePage::loadFinished);
+  QSignalSpy finished(Page(), &GuardedPage::shown);
   QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton);
   for (int tries = 0; finished.count() == 0 && tries < 120; ++tries) finished.wait(250);
   return finished.count() > 0 && finished.last().at(0).toBool();

@@ -5,11 +5,12 @@
 #include <QWebEnginePage>
 
 #include "core/text.h"
+#include "preview/guarded_page.h"
 
 namespace vorlanta::testing {
 
 // The page the view shows now (it is made anew when its process dies).
-QWebEnginePage* Page();
+GuardedPage* Page();
 
 // Once the view has no load under way, puts the text into the code box, clicks the preview
 // button and waits until the page is loaded. False when it did not finish loading.

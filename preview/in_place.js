@@ -1,0 +1,23 @@
+// Writes a page file's bytes in place of the page shown, which is that same page file: the
+// document is opened anew and the bytes are decoded as a load of the file decodes them (the page
+// scheme declares GB18030 for page files), then parsed into it. The page's own scripts stay off,
+// as for a load. The glow and picker scripts are started as a load starts them, and finish before
+// anything is painted. Answers false, writing nothing, where this world lacks those scripts.
+(function (encoded) {
+  'use strict';
+
+  if (typeof self.vorlantaGlow !== 'function' || typeof self.vorlantaNoPickers !== 'function') {
+    return false;
+  }
+  const latin1 = atob(encoded);
+  const bytes = new Uint8Array(latin1.length);
+  for (let i = 0; i < latin1.length; ++i) bytes[i] = latin1.charCodeAt(i);
+  const html = new TextDecoder('gb18030').decode(bytes);
+  document.open();
+  const draw = self.vorlantaGlow();
+  document.write(html);
+  document.close();
+  draw();
+  self.vorlantaNoPickers();
+  return true;
+})

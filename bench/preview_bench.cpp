@@ -14,6 +14,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineView>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -131,21 +132,40 @@ bool WaitFor(const std::function<bool()>& condition, int limit_ms = 120000) {
   return true;
 }
 
-// Waits for the load that was started, then for the view's paint of the frame that holds the
+// Blocks until the page answers the script; gives its answer.
+QVariant RunAndWait(QWebEnginePage* page, const QString& script) {
+  QVariant answer;
+  bool answered = false;
+  page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
+    answer = value;
+    answered = true;
+  });
+  WaitFor([&] { return answered; });
+  return answer;
+}
+
+// A page written in place keeps its window, and with it the mark of the frame before: cleared
+// before each measurement.
+void ClearFrameMark(QWebEnginePage* page) {
+  RunAndWait(page, QStringLiteral("window.benchFrame = 0; 0"));
+}
+
+// Waits for the page to be shown, then for the view's paint of the frame that holds the
 // finished page: the first paint from the frame after the glow was drawn, or, when that frame
-// changed nothing on screen, the last paint before it. Gives that paint's time, or 0 when the
+// changed nothing on screen, the last paint before it. A page written in place has no new
+// document for the probe; the frame after it was shown is marked instead, which is the one that
+// holds it unless the engine painted in the meantime. Gives that paint's time, or 0 when the
 // preview did not finish.
-double WaitUntilPainted(QSignalSpy& finished, double start) {
+double WaitUntilPainted(QSignalSpy& finished, double start, QWebEnginePage* page = nullptr) {
+  if (page == nullptr) page = Page();
   if (!WaitFor([&] { return finished.count() > 0; })) return 0;
+  RunAndWait(page, QStringLiteral(
+                       "if (!window.benchFrame) requestAnimationFrame(() => {"
+                       "  window.benchFrame = window.benchFrame ||"
+                       "      performance.timeOrigin + performance.now(); }); 0"));
   double frame = 0;
   while (frame == 0) {
-    bool answered = false;
-    Page()->runJavaScript(QStringLiteral("window.benchFrame || 0"),
-                          QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
-                            frame = value.toDouble();
-                            answered = true;
-                          });
-    if (!WaitFor([&] { return answered; })) return 0;
+    frame = RunAndWait(page, QStringLiteral("window.benchFrame || 0")).toDouble();
   }
   if (WaitFor([&] { return Paints().FirstAtOrAfter(frame) != 0; }, 250)) {
     FrameToPaint().push_back(Paints().FirstAtOrAfter(frame) - frame);
@@ -194,26 +214,35 @@ std::string SizeLabel(std::size_t bytes) {
 
 // The summary rows of the keystrokes at one size: until the routines had returned (the code box
 // and the page file written), and until the preview was painted, against its aim.
-void TableRows(std::size_t bytes, const Figures& figures, double painted_aim_ms) {
+void TableRows(std::size_t bytes, const Figures& figures, double painted_aim_ms,
+               double reference_ms) {
   const std::string runs = std::to_string(figures.times.size());
   const Spread handled = SpreadOf(figures.handled);
   PrintTableRow({"Keystroke to code box updated", SizeLabel(bytes), Ms(handled.median),
                  MsRange(handled), "", "", std::to_string(figures.handled.size())});
+  // Below the aim, and below three quarters of a bare view's reload of the same page.
+  const double aim = reference_ms > 0 ? std::min(painted_aim_ms, 0.75 * reference_ms)
+                                      : painted_aim_ms;
+  const std::string aim_text = "≤ " + Ms(painted_aim_ms) +
+                               (reference_ms > 0 ? " and < 0.75 of the bare view's" : "");
   if (figures.times.empty()) {
     PrintTableRow({"Keystroke to preview painted", SizeLabel(bytes), "did not finish", "",
-                   "≤ " + Ms(painted_aim_ms), Verdict(false), "0"});
+                   aim_text, Verdict(false), "0"});
     return;
   }
   const Spread painted = SpreadOf(figures.times);
   PrintTableRow({"Keystroke to preview painted", SizeLabel(bytes), Ms(painted.median),
-                 MsRange(painted), "≤ " + Ms(painted_aim_ms),
-                 Verdict(painted.median <= painted_aim_ms), runs});
+                 MsRange(painted), aim_text, Verdict(painted.median <= aim), runs});
 }
 
-void MeasureKeystrokes(std::size_t bytes, int repetitions, double painted_aim_ms) {
+// The input typed into the window for a preview of about `bytes` bytes.
+std::string InputOf(std::size_t bytes) { return MakeInput(InputKind::AsciiProse, bytes); }
+
+void MeasureKeystrokes(std::size_t bytes, int repetitions, double painted_aim_ms,
+                       double reference_ms) {
   {
     QSignalSpy settle(Page(), &GuardedPage::shown);
-    WriteText(ids::编辑框1, Text(MakeInput(InputKind::AsciiProse, bytes)));
+    WriteText(ids::编辑框1, Text(InputOf(bytes)));
     WaitUntilPainted(settle, NowMs());
     FrameToPaint().clear();
   }
@@ -221,6 +250,7 @@ void MeasureKeystrokes(std::size_t bytes, int repetitions, double painted_aim_ms
   input->setFocus();
   Figures figures;
   for (int i = 0; i < repetitions; ++i) {
+    ClearFrameMark(Page());
     Paints().Watch(View()->view()->focusProxy());
     Paints().Clear();
     QSignalSpy finished(Page(), &GuardedPage::shown);
@@ -232,7 +262,7 @@ void MeasureKeystrokes(std::size_t bytes, int repetitions, double painted_aim_ms
     figures.times.push_back(painted - start);
   }
   Print("keystroke", bytes, figures);
-  TableRows(bytes, figures, painted_aim_ms);
+  TableRows(bytes, figures, painted_aim_ms, reference_ms);
 }
 
 // The glow markup of the input, as the program builds it.
@@ -276,6 +306,53 @@ void MeasureEngineWithAndWithoutGlow(std::size_t bytes, int repetitions) {
   for (const QWebEngineScript& script : glow) Scripts().remove(script);
   MeasureEngine("no glow", bytes, repetitions);
   Scripts().insert(glow);
+}
+
+const char* const kBareSection = "Reload in a bare view (same page, same run)";
+
+// A web view with the engine's defaults and none of the program's code, the size of the preview,
+// reloading a file that holds what the preview shows after each keystroke: from the reload to the
+// painted frame, measured as the preview is. Gives the median, 0 when it never finished.
+double MeasureBareReload(std::size_t bytes, int repetitions) {
+  QWebEngineView bare;
+  bare.resize(View()->view()->size());
+  bare.show();
+  bare.page()->scripts().insert(FrameProbe());
+  const std::string path = std::filesystem::temp_directory_path() / "vorlanta-bench-bare.htm";
+  std::string input = InputOf(bytes);
+  const auto write = [&] {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << PageFor(input).view();
+  };
+  write();
+  {
+    QSignalSpy loaded(bare.page(), &QWebEnginePage::loadFinished);
+    bare.load(QUrl::fromLocalFile(QString::fromStdString(path)));
+    WaitFor([&] { return loaded.count() > 0; });
+  }
+  Figures figures;
+  for (int i = 0; i < repetitions; ++i) {
+    input += 'x';
+    write();
+    Paints().Watch(bare.focusProxy());
+    Paints().Clear();
+    QSignalSpy finished(bare.page(), &QWebEnginePage::loadFinished);
+    const double start = NowMs();
+    bare.reload();
+    const double painted = WaitUntilPainted(finished, start, bare.page());
+    if (painted == 0) break;
+    figures.times.push_back(painted - start);
+  }
+  Paints().Watch(View()->view()->focusProxy());
+  std::filesystem::remove(path);
+  Print("bare view", bytes, figures);
+  if (figures.times.empty()) {
+    PrintTableRow({kBareSection, SizeLabel(bytes), "did not finish", "", "", "", "0"});
+    return 0;
+  }
+  const Spread spread = SpreadOf(figures.times);
+  PrintTableRow({kBareSection, SizeLabel(bytes), Ms(spread.median), MsRange(spread), "", "",
+                 std::to_string(figures.times.size())});
+  return spread.median;
 }
 
 // Runs the event loop until a zero timer, posted now, fires: until the window answers again.
@@ -417,10 +494,15 @@ int main(int argc, char** argv) {
 
   using vorlanta::bench::MeasureEngineWithAndWithoutGlow;
   using vorlanta::bench::MeasureKeystrokes;
+  using vorlanta::bench::MeasureBareReload;
+  std::printf("A bare web view reloading the page that the preview shows, to its painted frame:\n");
+  const double bare_small = MeasureBareReload(100, 30);
+  const double bare_medium = MeasureBareReload(10 << 10, 30);
+  const double bare_large = MeasureBareReload(1 << 20, 5);
   std::printf("Keystroke to painted preview (auto-preview on), to the view's painted frame:\n");
-  MeasureKeystrokes(100, 30, 20);
-  MeasureKeystrokes(10 << 10, 30, 30);
-  MeasureKeystrokes(1 << 20, 5, 800);
+  MeasureKeystrokes(100, 30, 16, bare_small);
+  MeasureKeystrokes(10 << 10, 30, 20, bare_medium);
+  MeasureKeystrokes(1 << 20, 5, 800, bare_large);
   std::printf(
       "The engine alone, from sending the view to a page file of glow markup (its size given)\n"
       "to the painted frame, with the glow script and without it:\n");

@@ -62,8 +62,12 @@ void GuardedPage::Show(const QUrl& address, const QByteArray& bytes) {
 // Not where the page shown is another one (the first page, a page the user went to by a link, a
 // notice, a new page after its process died), nor where a load is under way, nor for bytes that
 // begin with a byte-order mark, by which a load decodes them otherwise than the page scheme says.
+// Nor for a large page: a load parses it away from the page's main thread, the write on it, and
+// from about a quarter of a megabyte on the load is the quicker (at 1 MB of glow markup the write
+// took 1.4 s, the load 1 s).
 bool GuardedPage::CanWriteInPlace(const QUrl& address, const QByteArray& bytes) const {
-  if (!settled_ || url() != address) return false;
+  constexpr qsizetype kLargestWrittenInPlace = 256 << 10;
+  if (!settled_ || url() != address || bytes.size() > kLargestWrittenInPlace) return false;
   return !bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFE\xFF") &&
          !bytes.startsWith("\xFF\xFE");
 }

@@ -2,7 +2,8 @@
 // document is opened anew and the bytes are decoded as a load of the file decodes them (the page
 // scheme declares GB18030 for page files), then parsed into it. The page's own scripts stay off,
 // as for a load. The glow and picker scripts are started as a load starts them, and finish before
-// anything is painted. Answers false, writing nothing, where this world lacks those scripts.
+// anything is laid out or painted. Answers false, writing nothing, where this world lacks those
+// scripts.
 (function (encoded) {
   'use strict';
 
@@ -14,10 +15,15 @@
   for (let i = 0; i < latin1.length; ++i) bytes[i] = latin1.charCodeAt(i);
   const html = new TextDecoder('gb18030').decode(bytes);
   document.open();
+  // Out of layout until the glow is drawn, as a load keeps it: laid out once, not twice.
+  const hidden = new CSSStyleSheet();
+  hidden.replaceSync(':root { display: none !important; }');
+  document.adoptedStyleSheets = [...document.adoptedStyleSheets, hidden];
   const draw = self.vorlantaGlow();
   document.write(html);
   document.close();
   draw();
   self.vorlantaNoPickers();
+  document.adoptedStyleSheets = document.adoptedStyleSheets.filter(sheet => sheet !== hidden);
   return true;
 })

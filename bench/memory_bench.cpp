@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QWebEnginePage>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,13 +41,13 @@ double ResidentMegabytes() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
-GuardedPage* Page() {
-  return dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1))->page();
+HtmlViewControl* View() {
+  return dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1));
 }
 
 // Writes the input box (the rebuild and the preview follow) and waits for the page to load.
 void WriteInputAndSettle(const Text& text) {
-  QSignalSpy finished(Page(), &GuardedPage::shown);
+  QSignalSpy finished(View(), &HtmlViewControl::shown);
   WriteText(ids::编辑框1, text);
   finished.wait(600000);
   QElapsedTimer waited;
@@ -69,6 +70,19 @@ void TreeRow(const std::string& when, double megabytes) {
   PrintTableRow({kTreeSection, when, Figure(megabytes) + " MB", "", "", "", "1"});
 }
 
+double& TreeAtStart() {
+  static double megabytes = 0;
+  return megabytes;
+}
+
+// Within 10 s of clearing a large text, the tree is back near what it was at start.
+void TreeAfterClearing(std::size_t bytes, double megabytes) {
+  const double aim = 1.5 * TreeAtStart();
+  PrintTableRow({kTreeSection, "10 s after clearing " + std::to_string(bytes >> 20) + " MB of input",
+                 Figure(megabytes) + " MB", "", "≤ " + Figure(aim) + " MB (1.5x start)",
+                 Verdict(megabytes <= aim), "1"});
+}
+
 void Measure(std::size_t bytes) {
   const double before = ResidentMegabytes();
   WriteInputAndSettle(Text(MakeInput(InputKind::CjkProse, bytes)));
@@ -82,9 +96,18 @@ void Measure(std::size_t bytes) {
   ReturnFreeMemory();
   const double took = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   WriteInputAndSettle(Text());
+  QElapsedTimer since_cleared;
+  since_cleared.start();
   const double cleared = ResidentMegabytes();
   Idle(1500);
   const double after_pause = ResidentMegabytes();
+  if (bytes >= (16 << 20)) {
+    Idle(static_cast<int>(std::max<qint64>(0, 10000 - since_cleared.elapsed())));
+    const double tree_after = TreeMemoryMb();
+    std::printf("%5zu MB cleared 10 s ago: the process tree's PSS %.0f MB\n", bytes >> 20,
+                tree_after);
+    TreeAfterClearing(bytes, tree_after);
+  }
   std::printf(
       "%5zu MB paste: %6.1f MB before, %6.1f with it, %6.1f just cleared, %6.1f after a "
       "pause (a return took %.1f ms)\n",
@@ -102,6 +125,7 @@ int main(int argc, char** argv) {
   vorlanta::bench::WriteInputAndSettle(vorlanta::Text("x"));
   vorlanta::bench::Idle(1500);
   const double start = vorlanta::bench::TreeMemoryMb();
+  vorlanta::bench::TreeAtStart() = start;
   std::printf("At start, one letter in the input box: the process tree's PSS %.0f MB\n", start);
   vorlanta::bench::TreeRow("at start (one letter of input)", start);
   std::printf("Resident memory of the program around a large paste:\n");

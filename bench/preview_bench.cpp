@@ -241,7 +241,7 @@ std::string InputOf(std::size_t bytes) { return MakeInput(InputKind::AsciiProse,
 void MeasureKeystrokes(std::size_t bytes, int repetitions, double painted_aim_ms,
                        double reference_ms) {
   {
-    QSignalSpy settle(Page(), &GuardedPage::shown);
+    QSignalSpy settle(View(), &HtmlViewControl::shown);
     WriteText(ids::编辑框1, Text(InputOf(bytes)));
     WaitUntilPainted(settle, NowMs());
     FrameToPaint().clear();
@@ -253,7 +253,7 @@ void MeasureKeystrokes(std::size_t bytes, int repetitions, double painted_aim_ms
     ClearFrameMark(Page());
     Paints().Watch(View()->view()->focusProxy());
     Paints().Clear();
-    QSignalSpy finished(Page(), &GuardedPage::shown);
+    QSignalSpy finished(View(), &HtmlViewControl::shown);
     const double start = NowMs();
     QTest::keyClick(input, Qt::Key_X);
     figures.handled.push_back(NowMs() - start);
@@ -288,7 +288,7 @@ void MeasureEngine(const char* what, std::size_t bytes, int repetitions) {
     WriteToFile(PreviewPagePath(), ToBytes(page));
     Paints().Watch(View()->view()->focusProxy());
     Paints().Clear();
-    QSignalSpy finished(Page(), &GuardedPage::shown);
+    QSignalSpy finished(View(), &HtmlViewControl::shown);
     const double start = NowMs();
     View()->Navigate(PreviewPagePath());
     const double painted = WaitUntilPainted(finished, start);
@@ -377,7 +377,7 @@ PasteFigures MeasurePaste(const char* name, const std::string& text) {
   PasteFigures figures;
   WriteText(ids::编辑框1, Text());
   {
-    QSignalSpy settle(Page(), &GuardedPage::shown);
+    QSignalSpy settle(View(), &HtmlViewControl::shown);
     WaitUntilPainted(settle, NowMs());
   }
   QWidget* input = FindControl(kMainWindow, ids::编辑框1)->widget();
@@ -386,7 +386,7 @@ PasteFigures MeasurePaste(const char* name, const std::string& text) {
       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   QCoreApplication::processEvents();
   for (const bool paste : {true, false}) {
-    QSignalSpy finished(Page(), &GuardedPage::shown);
+    QSignalSpy finished(View(), &HtmlViewControl::shown);
     QElapsedTimer timer;
     timer.start();
     if (paste) {

@@ -142,6 +142,7 @@ void HtmlViewControl::MakePage() {
   connect(page, &QWebEnginePage::renderProcessTerminated, this, [this, page] {
     if (page == page_) QTimer::singleShot(0, this, &HtmlViewControl::ReplacePage);
   });
+  connect(page, &GuardedPage::shown, this, &HtmlViewControl::shown);
   view_->setPage(page);
   if (page_ != nullptr) page_->deleteLater();
   page_ = page;
@@ -217,9 +218,19 @@ void HtmlViewControl::Navigate(const Text& address, const Text& help_file, const
   page_->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
+// A page process keeps most of the memory that a large page took after the page is gone (1.4 GB
+// after 16 MB of input), and gives it back only when it ends: after a large page, a page far
+// smaller gets a new page, and with it a new process.
+void HtmlViewControl::LeaveLargePageBehind(qsizetype next_bytes) {
+  constexpr qsizetype kLargePage = 8 << 20;
+  if (shown_bytes_ >= kLargePage && next_bytes <= shown_bytes_ / 4 && !stopped_) MakePage();
+  shown_bytes_ = next_bytes;
+}
+
 void HtmlViewControl::ShowPage(const Text& path, const Text& bytes) {
   const QUrl url = AddressToUrl(path);
   const QByteArray held(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  LeaveLargePageBehind(held.size());
   ThePageFiles()->HoldPage(PageFileNativePath(url), held);
   Request([this, url, held] { page_->Show(url, held); });
 }

@@ -12,6 +12,7 @@
 namespace vorlanta {
 
 class HtmlViewControl : public Control {
+  Q_OBJECT
  public:
   HtmlViewControl(WindowId window, const ControlRecord& record, QWidget* host);
 
@@ -29,6 +30,10 @@ class HtmlViewControl : public Control {
   // The view's page now: made anew when its process dies.
   [[nodiscard]] GuardedPage* page() const noexcept { return page_; }
 
+ signals:
+  // The page asked for last is shown, by whichever page the view has now (see GuardedPage).
+  void shown(bool ok);
+
  private:
   void MakePage();
   void ReplacePage();
@@ -36,12 +41,14 @@ class HtmlViewControl : public Control {
   // A new thing to show: shown now, and again once should the page's process die meanwhile.
   void Request(std::function<void()> show);
   void ApplySettings(const HtmlViewProperties& properties);
+  void LeaveLargePageBehind(qsizetype next_bytes);
 
   QWebEngineView* view_;
   GuardedPage* page_ = nullptr;  // the view's page, a child of the view
   std::function<void()> show_again_;
   int deaths_ = 0;        // page processes lost since the last request
   bool stopped_ = false;  // the engine runs no pages any more: the preview says so for good
+  qsizetype shown_bytes_ = 0;  // the size of the page file shown last
 };
 
 // An empty result when the web engine cannot start on this machine.

@@ -10,7 +10,6 @@
 namespace vorlanta::testing {
 namespace {
 
-GuardedPage* Page() { return HtmlView()->page(); }
 
 void SetColour(std::int32_t colour) {
   WriteProperty(kMainWindow, ids::颜色选择器1, property::kCurrentColour, property::kWholeProperty,
@@ -19,7 +18,7 @@ void SetColour(std::int32_t colour) {
 
 // Shows the code box's text in the preview, waits for it to be painted and returns the pixels.
 QImage PreviewPixels(const std::string& name) {
-  QSignalSpy finished(Page(), &GuardedPage::shown);
+  QSignalSpy finished(HtmlView(), &HtmlViewControl::shown);
   QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton);
   for (int tries = 0; finished.count() == 0 && tries < 120; ++tries) finished.wait(250);
   EXPECT_GT(finished.count(), 0) << "the page loaded";
@@ -156,7 +155,7 @@ TEST_F(GlowPixelsTest, APageWrittenInPlacePaintsWhatALoadPaints) {
     WriteText(ids::编辑框6, Narrow(utf8));
     const QImage in_place = PreviewPixels("in-place-" + std::to_string(page));
     HtmlView()->ShowNotice(QStringLiteral("<p>a notice</p>"));
-    QSignalSpy notice(Page(), &GuardedPage::shown);
+    QSignalSpy notice(HtmlView(), &HtmlViewControl::shown);
     ASSERT_TRUE(notice.wait(10000));
     const QImage loaded = PreviewPixels("loaded-" + std::to_string(page));
     EXPECT_TRUE(in_place == loaded) << "page " << page;

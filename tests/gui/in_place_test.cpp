@@ -42,7 +42,7 @@ void ExpectTheSameBothWays(const Text& code, const char* name) {
   ASSERT_TRUE(ShowInPreview(Text("<p>the page before</p>"))) << name;
   const Shown in_place = ShowAndProbe(code);
   HtmlView()->ShowNotice(QStringLiteral("<p>a notice</p>"));
-  QSignalSpy notice(Page(), &GuardedPage::shown);
+  QSignalSpy notice(HtmlView(), &HtmlViewControl::shown);
   ASSERT_TRUE(notice.wait(10000)) << name;
   const Shown loaded = ShowAndProbe(code);
   EXPECT_EQ(in_place.loads, 0) << name << ": written in place";
@@ -92,7 +92,7 @@ TEST_F(InPlaceTest, NoScriptOfThePageRunsWhenItIsWrittenInPlace) {
 TEST_F(InPlaceTest, APageTheUserWentToByALinkIsLeftByALoad) {
   std::ofstream(folder_ / "other.htm") << "<p id=other>another page</p>";
   ASSERT_TRUE(ShowInPreview(Text("<a id=link href=\"other.htm\">to the other page</a>")));
-  QSignalSpy shown(Page(), &GuardedPage::shown);
+  QSignalSpy shown(HtmlView(), &HtmlViewControl::shown);
   RunInPage(QStringLiteral("document.getElementById('link').click(); 1"));
   ASSERT_TRUE(shown.wait(10000));
   ASSERT_EQ(RunInPage(QStringLiteral("document.getElementById('other') ? 'there' : 'not'")),
@@ -101,6 +101,21 @@ TEST_F(InPlaceTest, APageTheUserWentToByALinkIsLeftByALoad) {
   EXPECT_EQ(back.loads, 1);
   EXPECT_EQ(RunInPage(QStringLiteral("document.getElementById('back').textContent")),
             QStringLiteral("back on the page file"));
+}
+
+// After a large page, a far smaller one gets a page of its own, whose process holds none of the
+// large page's memory; it shows as any page does.
+TEST_F(InPlaceTest, AfterALargePageTheNextSmallOneGetsANewPage) {
+  std::string large = "<p id=large>";
+  while (large.size() < (9 << 20)) large += "glow&nbsp;text&nbsp;";
+  ASSERT_TRUE(ShowInPreview(Text(large)));
+  const GuardedPage* page_of_large = Page();
+  ASSERT_TRUE(ShowInPreview(Narrow("<p id=small>小页面</p>")));
+  EXPECT_NE(Page(), page_of_large);
+  EXPECT_EQ(RunInPage(QStringLiteral("document.getElementById('small').textContent")),
+            QStringLiteral("小页面"));
+  const Shown next = ShowAndProbe(Text("<p>and the next is written in place</p>"));
+  EXPECT_EQ(next.loads, 0);
 }
 
 }  // namespace

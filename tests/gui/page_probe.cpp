@@ -17,7 +17,7 @@ bool ShowInPreview(const Text& code) {
   // this one.
   for (int tries = 0; Page()->isLoading() && tries < 400; ++tries) QTest::qWait(25);
   WriteText(ids::编辑框6, code);
-  QSignalSpy finished(Page(), &GuardedPage::shown);
+  QSignalSpy finished(HtmlView(), &HtmlViewControl::shown);
   QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton);
   for (int tries = 0; finished.count() == 0 && tries < 120; ++tries) finished.wait(250);
   return finished.count() > 0 && finished.last().at(0).toBool();

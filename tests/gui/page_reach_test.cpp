@@ -195,7 +195,7 @@ TEST_F(PageReachTest, APageThatRefreshesItselfIsLoadedOnce) {
             QString::fromUtf8("刷新"));
   // A refresh that leads to another page file beside it still may.
   std::ofstream(folder_ / "next.htm") << "<p id=t>next</p>";
-  QSignalSpy finished(Page(), &GuardedPage::shown);
+  QSignalSpy finished(HtmlView(), &HtmlViewControl::shown);
   ASSERT_TRUE(ShowInPreview(Narrow("<meta http-equiv=refresh content=\"0; url=next.htm\">")));
   for (int tries = 0; tries < 200 && RunInPage(QStringLiteral(
                                          "document.getElementById('t') ? "

@@ -55,7 +55,7 @@ TEST_F(PreviewTest, AFolderWhoseNameIsNoUtf8StillShowsItsPage) {
   const std::string folder = folder_.string() + "/caf\xE9";
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
   FixRunDirectoryFromNative(folder + "/vorlanta");
-  QSignalSpy finished(Page(), &GuardedPage::shown);
+  QSignalSpy finished(HtmlView(), &HtmlViewControl::shown);
   WriteText(ids::编辑框6, Narrow("<p id=t>Café 世界 from the odd folder</p>"));
   ClickPreview();
   WaitForLoad(finished, 1);
@@ -77,7 +77,7 @@ TEST_F(PreviewTest, EmptyCodeBoxGivesAZeroBytePage) {
 }
 
 TEST_F(PreviewTest, EachPreviewReplacesTheFileAndTheViewShowsTheNewContent) {
-  QSignalSpy finished(Page(), &GuardedPage::shown);
+  QSignalSpy finished(HtmlView(), &HtmlViewControl::shown);
   WriteText(ids::编辑框6, Text("<p id=t>first preview, the longer one</p>"));
   ClickPreview();
   WaitForLoad(finished, 1);
@@ -222,7 +222,7 @@ TEST_F(PreviewTest, PreviewButtonWritesTheCodeBoxAsItIsWithoutRebuilding) {
 
 TEST_F(PreviewTest, ThePagesOwnScriptsDoNotRunSoNoDialogShowsAndTheTextSizeIsMedium) {
   EXPECT_DOUBLE_EQ(Page()->zoomFactor(), 1.0);
-  QSignalSpy finished(Page(), &GuardedPage::shown);
+  QSignalSpy finished(HtmlView(), &HtmlViewControl::shown);
   WriteText(ids::编辑框6, Text("<p id=t>x</p><script>alert('a'); confirm('b'); prompt('c');"
                                "document.getElementById('t').textContent = 'ran';</script>"));
   ClickPreview();

@@ -16,6 +16,7 @@ ORDER = [
     "vorlanta-markup",
     "Keystroke to code box updated",
     "Keystroke to preview painted",
+    "Reload in a bare view",
     "Long line and large paste",
     "Cold start",
     "Memory of the process tree",
@@ -34,6 +35,11 @@ LEGEND = {
                                      "written.",
     "Keystroke to preview painted": "from the same key press to the view's painted frame "
                                     "holding the new page.",
+    "Reload in a bare view": "a web view with the engine's defaults and none of the program's "
+                             "code, the preview's size, reloading a file of the glow markup "
+                             "that the preview shows, one letter longer each time: from the "
+                             "reload to its painted frame, measured as the preview is, in the "
+                             "same run.",
     "Long line and large paste": "Ctrl+V into the emptied input box, then one letter typed: "
                                  "until the window's event loop answers again, and until the "
                                  "preview is painted.",

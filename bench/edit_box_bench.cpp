@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "inputs.h"
-#include "table_line.h"
 #include "platform/narrow_edit.h"
+#include "table_line.h"
 
 namespace vorlanta::bench {
 namespace {
@@ -99,8 +99,10 @@ void MeasurePasteOfOneParagraph() {
     box.repaint();
   }
   const double grew = PeakResidentMb() - before;
-  std::printf("20MB of spaces in one paragraph, pasted and walked: peak resident memory %.0f MB "
-              "more\n", grew);
+  std::printf(
+      "20MB of spaces in one paragraph, pasted and walked: peak resident memory %.0f MB "
+      "more\n",
+      grew);
   PrintTableRow({"Long line and large paste",
                  "20 MB of spaces, one paragraph, pasted and walked: peak memory added",
                  Figure(grew) + " MB", "", "", "", "1"});

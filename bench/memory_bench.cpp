@@ -78,7 +78,8 @@ double& TreeAtStart() {
 // Within 10 s of clearing a large text, the tree is back near what it was at start.
 void TreeAfterClearing(std::size_t bytes, double megabytes) {
   const double aim = 1.5 * TreeAtStart();
-  PrintTableRow({kTreeSection, "10 s after clearing " + std::to_string(bytes >> 20) + " MB of input",
+  PrintTableRow({kTreeSection,
+                 "10 s after clearing " + std::to_string(bytes >> 20) + " MB of input",
                  Figure(megabytes) + " MB", "", "≤ " + Figure(aim) + " MB (1.5x start)",
                  Verdict(megabytes <= aim), "1"});
 }

@@ -159,10 +159,9 @@ void ClearFrameMark(QWebEnginePage* page) {
 double WaitUntilPainted(QSignalSpy& finished, double start, QWebEnginePage* page = nullptr) {
   if (page == nullptr) page = Page();
   if (!WaitFor([&] { return finished.count() > 0; })) return 0;
-  RunAndWait(page, QStringLiteral(
-                       "if (!window.benchFrame) requestAnimationFrame(() => {"
-                       "  window.benchFrame = window.benchFrame ||"
-                       "      performance.timeOrigin + performance.now(); }); 0"));
+  RunAndWait(page, QStringLiteral("if (!window.benchFrame) requestAnimationFrame(() => {"
+                                  "  window.benchFrame = window.benchFrame ||"
+                                  "      performance.timeOrigin + performance.now(); }); 0"));
   double frame = 0;
   while (frame == 0) {
     frame = RunAndWait(page, QStringLiteral("window.benchFrame || 0")).toDouble();
@@ -221,13 +220,13 @@ void TableRows(std::size_t bytes, const Figures& figures, double painted_aim_ms,
   PrintTableRow({"Keystroke to code box updated", SizeLabel(bytes), Ms(handled.median),
                  MsRange(handled), "", "", std::to_string(figures.handled.size())});
   // Below the aim, and below three quarters of a bare view's reload of the same page.
-  const double aim = reference_ms > 0 ? std::min(painted_aim_ms, 0.75 * reference_ms)
-                                      : painted_aim_ms;
-  const std::string aim_text = "≤ " + Ms(painted_aim_ms) +
-                               (reference_ms > 0 ? " and < 0.75 of the bare view's" : "");
+  const double aim =
+      reference_ms > 0 ? std::min(painted_aim_ms, 0.75 * reference_ms) : painted_aim_ms;
+  const std::string aim_text =
+      "≤ " + Ms(painted_aim_ms) + (reference_ms > 0 ? " and < 0.75 of the bare view's" : "");
   if (figures.times.empty()) {
-    PrintTableRow({"Keystroke to preview painted", SizeLabel(bytes), "did not finish", "",
-                   aim_text, Verdict(false), "0"});
+    PrintTableRow({"Keystroke to preview painted", SizeLabel(bytes), "did not finish", "", aim_text,
+                   Verdict(false), "0"});
     return;
   }
   const Spread painted = SpreadOf(figures.times);
@@ -492,9 +491,9 @@ int main(int argc, char** argv) {
   if (!vorlanta::bench::LoadWindowForBenchmark()) return 1;
   vorlanta::bench::Scripts().insert(vorlanta::bench::FrameProbe());
 
+  using vorlanta::bench::MeasureBareReload;
   using vorlanta::bench::MeasureEngineWithAndWithoutGlow;
   using vorlanta::bench::MeasureKeystrokes;
-  using vorlanta::bench::MeasureBareReload;
   std::printf("A bare web view reloading the page that the preview shows, to its painted frame:\n");
   const double bare_small = MeasureBareReload(100, 30);
   const double bare_medium = MeasureBareReload(10 << 10, 30);

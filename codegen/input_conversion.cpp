@@ -84,7 +84,7 @@ std::size_t ConvertedRoom(std::string_view input) noexcept {
   std::size_t counted = 0;
   std::size_t growth = wide::Growth(bytes, input.size(), counted);
   for (std::size_t pos = counted; pos < input.size(); ++pos) {
-    growth += bytes[pos] == ' ' ? kSpace.size() - 1
+    growth += bytes[pos] == ' '    ? kSpace.size() - 1
               : bytes[pos] == '\r' ? kParagraphEnd.size() - 2
                                    : 0;
   }
@@ -128,7 +128,8 @@ char* WriteConverted(std::string_view input, char* out, Instructions instruction
     for (std::size_t i = 0; i + 1 < kWord; ++i) out = Step(at[i], at[i + 1], state, out);
     out = Step(at[kWord - 1], pos + kWord < size ? at[kWord] : 0, state, out);
   }
-  for (; pos < size; ++pos) out = Step(source[pos], pos + 1 < size ? source[pos + 1] : 0, state, out);
+  for (; pos < size; ++pos)
+    out = Step(source[pos], pos + 1 < size ? source[pos + 1] : 0, state, out);
   return out;
 }
 

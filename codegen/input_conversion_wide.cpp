@@ -34,7 +34,8 @@ constexpr std::array<Shuffle, 256> MakeShuffles() {
     for (auto& lane : shuffle.lanes) lane = 0x80;
     std::uint8_t length = 0;
     const auto put = [&](int first, int count) {
-      for (int i = 0; i < count; ++i) shuffle.lanes[length++] = static_cast<std::uint8_t>(first + i);
+      for (int i = 0; i < count; ++i)
+        shuffle.lanes[length++] = static_cast<std::uint8_t>(first + i);
     };
     for (int i = 0; i < 4; ++i) {
       const bool a = (key >> i & 1) != 0;
@@ -109,7 +110,7 @@ constexpr std::uint64_t FirstBytes(std::uint64_t high, bool second) {
 }
 
 __attribute__((target("avx2"))) inline char* PutGroup(const unsigned char* at, unsigned key,
-                                                       __m128i constants, char* out) {
+                                                      __m128i constants, char* out) {
   std::uint32_t four = 0;
   std::memcpy(&four, at, 4);
   const __m128i source = _mm_or_si128(_mm_cvtsi32_si128(static_cast<int>(four)), constants);
@@ -121,11 +122,10 @@ __attribute__((target("avx2"))) inline char* PutGroup(const unsigned char* at, u
   return out + shuffle.length;
 }
 
-__attribute__((target("avx2"))) inline char* PutSpacedEight(const unsigned char* at,
-                                                             unsigned key, __m128i constants,
-                                                             char* out) {
-  const __m128i source = _mm_or_si128(
-      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), constants);
+__attribute__((target("avx2"))) inline char* PutSpacedEight(const unsigned char* at, unsigned key,
+                                                            __m128i constants, char* out) {
+  const __m128i source =
+      _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), constants);
   const SpaceShuffle& shuffle = kSpaceShuffles[key];
   const auto* lanes = reinterpret_cast<const __m128i*>(shuffle.lanes.data());
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
@@ -168,10 +168,10 @@ std::size_t Growth(const unsigned char* source, std::size_t size, std::size_t& c
 }
 
 __attribute__((target("avx2"))) std::size_t ConvertBlocks(const unsigned char* source,
-                                                           std::size_t size, char*& out_ref,
-                                                           Carry& carry) noexcept {
-  const __m128i constants = _mm_setr_epi8(0, 0, 0, 0, '&', 'n', 'b', 's', 'p', ';', '<', '/', 'P',
-                                          '>', 0, 0);
+                                                          std::size_t size, char*& out_ref,
+                                                          Carry& carry) noexcept {
+  const __m128i constants =
+      _mm_setr_epi8(0, 0, 0, 0, '&', 'n', 'b', 's', 'p', ';', '<', '/', 'P', '>', 0, 0);
   const __m128i space_constants =
       _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, '&', 'n', 'b', 's', 'p', ';', 0, 0);
   char* out = out_ref;
@@ -242,9 +242,7 @@ std::size_t Growth(const unsigned char*, std::size_t, std::size_t& counted) noex
   return 0;
 }
 
-std::size_t ConvertBlocks(const unsigned char*, std::size_t, char*&, Carry&) noexcept {
-  return 0;
-}
+std::size_t ConvertBlocks(const unsigned char*, std::size_t, char*&, Carry&) noexcept { return 0; }
 
 }  // namespace vorlanta::glow::wide
 

@@ -190,7 +190,8 @@ void NarrowMultiLineEdit::ShowCaretInPieces() {
   const qreal margin = document()->documentMargin();
   const qreal end = document()->documentLayout()->documentSize().height();
   const int top = caret.top() <= margin ? 0 : static_cast<int>(std::floor(caret.top()));
-  const int bottom = static_cast<int>(std::ceil(caret.bottom() + margin >= end ? end : caret.bottom()));
+  const int bottom =
+      static_cast<int>(std::ceil(caret.bottom() + margin >= end ? end : caret.bottom()));
   const int height = viewport()->height();
   if (top < bar->value()) {
     bar->setValue(top);

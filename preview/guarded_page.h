@@ -38,8 +38,8 @@ class GuardedPage : public QWebEnginePage {
   [[nodiscard]] bool CanWriteInPlace(const QUrl& address, const QByteArray& bytes) const;
   void WriteInPlace(const QUrl& address, const QByteArray& bytes);
 
-  RequestGuard* guard_;  // a child, so it outlives the engine's side of the page
-  QUrl opened_;          // what Open loaded last
+  RequestGuard* guard_;   // a child, so it outlives the engine's side of the page
+  QUrl opened_;           // what Open loaded last
   bool settled_ = false;  // the page shown is `opened_` as loaded, and no load has begun since
   quint64 writes_ = 0;    // the newest in-place write
   // False from the start of this page's end: the engine may answer a write's script while the

@@ -46,8 +46,8 @@ class HtmlViewControl : public Control {
   QWebEngineView* view_;
   GuardedPage* page_ = nullptr;  // the view's page, a child of the view
   std::function<void()> show_again_;
-  int deaths_ = 0;        // page processes lost since the last request
-  bool stopped_ = false;  // the engine runs no pages any more: the preview says so for good
+  int deaths_ = 0;             // page processes lost since the last request
+  bool stopped_ = false;       // the engine runs no pages any more: the preview says so for good
   qsizetype shown_bytes_ = 0;  // the size of the page file shown last
 };
 

@@ -2,10 +2,10 @@
 // a paste through the clipboard puts in, what a copy takes out, and long lines laid out and edited.
 #include <QClipboard>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QScrollBar>
 #include <QTextLayout>
 
 #include "core/narrow_codec.h"

@@ -10,7 +10,6 @@
 namespace vorlanta::testing {
 namespace {
 
-
 void SetColour(std::int32_t colour) {
   WriteProperty(kMainWindow, ids::颜色选择器1, property::kCurrentColour, property::kWholeProperty,
                 colour);

@@ -80,9 +80,10 @@ TEST_F(InPlaceTest, APageWrittenInPlaceIsWhatALoadOfItsFileGives) {
 
 TEST_F(InPlaceTest, NoScriptOfThePageRunsWhenItIsWrittenInPlace) {
   ASSERT_TRUE(ShowInPreview(Text("<p>first</p>")));
-  const Shown shown = ShowAndProbe(Narrow(
-      "<title>kept</title><script>document.title = 'ran';</script>"
-      "<img src=missing.png onerror=\"document.title = 'ran'\"><p onclick=\"document.title='ran'\">"));
+  const Shown shown =
+      ShowAndProbe(Narrow("<title>kept</title><script>document.title = 'ran';</script>"
+                          "<img src=missing.png onerror=\"document.title = 'ran'\"><p "
+                          "onclick=\"document.title='ran'\">"));
   EXPECT_EQ(shown.loads, 0);
   QTest::qWait(300);  // the missing image's error comes later
   EXPECT_EQ(RunInPage(QStringLiteral("document.title")), QStringLiteral("kept"));

@@ -45,13 +45,26 @@ namespace {
 
 // The modern form's opening tag, with the halo of the glow that the opening table tag carries;
 // a plain block when the table carries none that can be read.
-std::string ModernOpening(std::string_view table_opening) {
+std::string ReadModernOpening(std::string_view table_opening) {
   const auto style = glow::FirstStyleAttribute(table_opening);
   const auto reading = style ? glow::ReadGlowFilter(*style) : std::nullopt;
   if (!reading) return std::string(glow::kModernPlainOpening);
   return std::string(glow::kModernOpening) +
          glow::TextShadowValue(reading->strength, reading->colour) +
          std::string(glow::kModernOpeningEnd);
+}
+
+// The same, kept from the last call: while the user types, the colour and the strength, and so
+// the table's opening tag, stay as they were, and reading the halo costs more than a short text's
+// whole build.
+std::string ModernOpening(std::string_view table_opening) {
+  thread_local std::string last_table_opening;
+  thread_local std::string last_opening;
+  if (last_opening.empty() || table_opening != last_table_opening) {
+    last_opening = ReadModernOpening(table_opening);
+    last_table_opening = table_opening;
+  }
+  return last_opening;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -71,17 +72,21 @@ class Reserve {
  public:
   static constexpr std::size_t kBytes = 64 << 20;
   void Hold() noexcept {
-    if (at_ != MAP_FAILED) return;
-    at_ = mmap(nullptr, kBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (at_.load() != MAP_FAILED) return;
+    void* held =
+        mmap(nullptr, kBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* none = MAP_FAILED;
+    if (held != MAP_FAILED && !at_.compare_exchange_strong(none, held)) munmap(held, kBytes);
   }
+  // Once only, whichever thread comes first: a second unmapping could take memory that the
+  // first reporter has been given in that range since.
   void Release() noexcept {
-    if (at_ == MAP_FAILED) return;
-    munmap(at_, kBytes);
-    at_ = MAP_FAILED;
+    void* held = at_.exchange(MAP_FAILED);
+    if (held != MAP_FAILED) munmap(held, kBytes);
   }
 
  private:
-  void* at_ = MAP_FAILED;
+  std::atomic<void*> at_{MAP_FAILED};
 };
 
 // How failed requests are reported, and the test switch that makes the next one fail.
@@ -98,7 +103,7 @@ class FailureHandling {
   // The reporter, the first time only: a second failure while the first is being reported (the
   // error box itself needs memory) gets none.
   [[nodiscard]] AllocationFailureReporter TakeReporterOnce() noexcept {
-    if (std::exchange(reporting_, true)) return nullptr;
+    if (reporting_.exchange(true)) return nullptr;
     reserve_.Release();
     return reporter_;
   }
@@ -107,7 +112,7 @@ class FailureHandling {
   Reserve reserve_;
   AllocationFailureReporter reporter_ = nullptr;
   bool fail_next_ = false;
-  bool reporting_ = false;
+  std::atomic<bool> reporting_{false};  // requests fail on any thread
 };
 
 FailureHandling& Failures() {

@@ -114,7 +114,7 @@ void NarrowMultiLineEdit::changeEvent(QEvent* event) {
 void NarrowMultiLineEdit::keyPressEvent(QKeyEvent* event) {
   // Moving up from a paragraph's first line lands on the last line of the one before, which a
   // long paragraph may not have laid out yet.
-  if (event->key() == Qt::Key_Up) {
+  if (event->key() == Qt::Key_Up && !layout_->leavesCaretToPieces(textCursor().position())) {
     const QTextCursor cursor = textCursor();
     const QTextBlock block = cursor.block();
     const QTextLine line = block.layout()->lineForTextPosition(cursor.positionInBlock());
@@ -125,6 +125,23 @@ void NarrowMultiLineEdit::keyPressEvent(QKeyEvent* event) {
   if (MoveLineAcrossPieces(*event) || MoveInPieces(*event)) return;
   QTextEdit::keyPressEvent(event);
   ShowCaretInPieces();
+}
+
+// What an input method commits moves the caret as typing does.
+void NarrowMultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
+  QTextEdit::inputMethodEvent(event);
+  ShowCaretInPieces();
+}
+
+// The input method's candidates go beside the caret, also where the toolkit cannot find its line.
+QVariant NarrowMultiLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+  const int position = textCursor().position();
+  if (query != Qt::ImCursorRectangle || !layout_->leavesCaretToPieces(position)) {
+    return QTextEdit::inputMethodQuery(query);
+  }
+  const QRectF caret = layout_->caretRect(position).translated(-horizontalScrollBar()->value(),
+                                                               -verticalScrollBar()->value());
+  return caret.translated(viewport()->pos()).toAlignedRect();
 }
 
 bool NarrowMultiLineEdit::MoveLineAcrossPieces(const QKeyEvent& event) {
@@ -185,6 +202,7 @@ void NarrowMultiLineEdit::ShowCaretInPieces() {
   const int position = textCursor().position();
   if (!layout_->leavesCaretToPieces(position)) return;
   const QRectF caret = layout_->caretRect(position);
+  layout_->settleSize();
   QScrollBar* bar = verticalScrollBar();
   // On the first or the last line, the margin beyond it comes into view too.
   const qreal margin = document()->documentMargin();

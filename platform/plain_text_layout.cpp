@@ -357,6 +357,13 @@ void PlainTextLayout::NoteSizeChange() const {
       Qt::QueuedConnection);
 }
 
+void PlainTextLayout::settleSize() {
+  const QSizeF size = documentSize();
+  if (size == last_size_) return;
+  last_size_ = size;
+  emit documentSizeChanged(size);
+}
+
 QSizeF PlainTextLayout::documentSize() const {
   Sync();
   const qreal width =
@@ -414,6 +421,21 @@ PlainTextLayout::Run* PlainTextLayout::CaretRun(const QTextBlock& block, int pos
   return run;
 }
 
+PlainTextLayout::Run& PlainTextLayout::WidestBefore(const QTextBlock& block, Run& run,
+                                                    int position) const {
+  Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(block.blockNumber())];
+  if (!paragraph.pieced) return run;
+  const auto length = static_cast<int>(paragraph.text.size());
+  for (Run& piece : paragraph.pieces) {
+    if (piece.start >= run.start) break;
+    if (position <= std::min(length, piece.start + kPiece + kPieceTail)) {
+      Restore(paragraph, piece);
+      return piece;
+    }
+  }
+  return run;
+}
+
 bool PlainTextLayout::leavesCaretToPieces(int position) const {
   return StaysPieced(document()->findBlock(position));
 }
@@ -459,8 +481,11 @@ int PlainTextLayout::moveInPieces(int position, QTextCursor::MoveOperation opera
   const bool along = operation != Move::StartOfLine && operation != Move::EndOfLine;
   if (along && (back ? in_block == 0 : in_block == length)) return -1;  // leaves the paragraph
   // Moving back from a piece's first character reads the piece before it.
-  const Run* run = CaretRun(block, back && in_block > 0 ? in_block - 1 : in_block);
+  Run* run = CaretRun(block, back && in_block > 0 ? in_block - 1 : in_block);
   if (run == nullptr) return -1;
+  const bool word = operation == Move::PreviousWord || operation == Move::WordLeft ||
+                    operation == Move::NextWord || operation == Move::WordRight;
+  if (back && word) run = &WidestBefore(block, *run, in_block);
   const int in_run = in_block - run->start;
   const QTextLayout& layout = *run->layout;
   int to = -1;

@@ -47,6 +47,9 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
   // The same for a move along the text (a character or a word either way, a line's start or
   // end) that stays within a paragraph drawn from pieces; -1 elsewhere.
   [[nodiscard]] int moveInPieces(int position, QTextCursor::MoveOperation operation) const;
+  // Tells the document's new size now rather than from the event loop, so that a scroll to what
+  // was just laid out finds the room for it.
+  void settleSize();
 
   void draw(QPainter* painter, const PaintContext& context) override;
   [[nodiscard]] int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
@@ -113,6 +116,9 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
   static std::vector<Run*> Shown(Paragraph& paragraph);
   // The run that draws the caret at `position` of the paragraph, laid out as far as it.
   Run* CaretRun(const QTextBlock& block, int position) const;
+  // The first piece whose text reaches `position`, for a word that began in a piece before the
+  // caret's (a piece's text runs on past its last line); `run` where there is none.
+  Run& WidestBefore(const QTextBlock& block, Run& run, int position) const;
   void NoteLaidOut(const QTextBlock& block, int number, qreal before) const;
   void WrapLine(QTextLine& line, const QString& text) const;
   [[nodiscard]] qreal TopOf(int number) const;

@@ -36,7 +36,10 @@ GuardedPage::GuardedPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent), guard_(new RequestGuard(this)) {
   ShutOut(settings());
   setUrlRequestInterceptor(guard_);
-  connect(this, &QWebEnginePage::loadStarted, this, [this] { settled_ = false; });
+  connect(this, &QWebEnginePage::loadStarted, this, [this] {
+    settled_ = false;
+    ++requests_;  // a write still under way is no longer the page asked for
+  });
   connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {
     settled_ = ok && url() == opened_;
     emit shown(ok);
@@ -46,6 +49,7 @@ GuardedPage::GuardedPage(QWebEngineProfile* profile, QObject* parent)
 GuardedPage::~GuardedPage() { *alive_ = false; }
 
 void GuardedPage::Open(const QUrl& address) {
+  ++requests_;
   guard_->AllowPage(address);
   opened_ = address;
   load(address);
@@ -75,13 +79,13 @@ bool GuardedPage::CanWriteInPlace(const QUrl& address, const QByteArray& bytes) 
 // What the page shows stays as it was until the write is done, in one task of the page's own.
 // Where the write cannot be made, the page is loaded after all.
 void GuardedPage::WriteInPlace(const QUrl& address, const QByteArray& bytes) {
-  const quint64 write = ++writes_;
+  const quint64 write = ++requests_;
   const QString script = InPlaceWriterSource() + QStringLiteral("('") +
                          QString::fromLatin1(bytes.toBase64()) + QStringLiteral("')");
   runJavaScript(script, QWebEngineScript::ApplicationWorld,
                 [this, alive = alive_, address, write](const QVariant& done) {
-                  if (!*alive || write != writes_)
-                    return;  // going, or a newer page was asked for since
+                  // Going, or another page was asked for since.
+                  if (!*alive || write != requests_) return;
                   if (done.toBool()) {
                     emit shown(true);
                   } else {

@@ -41,7 +41,7 @@ class GuardedPage : public QWebEnginePage {
   RequestGuard* guard_;   // a child, so it outlives the engine's side of the page
   QUrl opened_;           // what Open loaded last
   bool settled_ = false;  // the page shown is `opened_` as loaded, and no load has begun since
-  quint64 writes_ = 0;    // the newest in-place write
+  quint64 requests_ = 0;  // loads and in-place writes asked for, and loads begun
   // False from the start of this page's end: the engine may answer a write's script while the
   // page is being destroyed.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -2,12 +2,20 @@
 // document is opened anew and the bytes are decoded as a load of the file decodes them (the page
 // scheme declares GB18030 for page files), then parsed into it. The page's own scripts stay off,
 // as for a load. The glow and picker scripts are started as a load starts them, and finish before
-// anything is laid out or painted. Answers false, writing nothing, where this world lacks those
-// scripts.
+// anything is laid out or painted.
+//
+// Answers false, writing nothing, where a load would give something else: where this world lacks
+// those scripts; where the document shown was not decoded as GB18030 (a byte-order mark said
+// otherwise), which it would stay; and where the document shown names any file to fetch (an
+// image, a style sheet, a frame, a background), which the document keeps once fetched and would
+// not fetch again, though the file may have changed since.
 (function (encoded) {
   'use strict';
 
-  if (typeof self.vorlantaGlow !== 'function' || typeof self.vorlantaNoPickers !== 'function') {
+  const FETCHES = '[src], [srcset], link[href], [background], [poster], object[data], style, ' +
+                  '[style*="url(" i], [style*="image-set" i]';
+  if (typeof self.vorlantaGlow !== 'function' || typeof self.vorlantaNoPickers !== 'function' ||
+      document.characterSet.toLowerCase() !== 'gb18030' || document.querySelector(FETCHES)) {
     return false;
   }
   const latin1 = atob(encoded);

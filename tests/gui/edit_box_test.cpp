@@ -1,6 +1,7 @@
 // The multi-line edit boxes as the user and the routines meet them: what a write gives back, what
 // a paste through the clipboard puts in, what a copy takes out, and long lines laid out and edited.
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -219,8 +220,13 @@ TEST_F(EditBoxTest, AParagraphOfMillionsOfCharactersIsWalkedFromItsPieces) {
   const auto position = [&] { return input->textCursor().position(); };
   const auto length = static_cast<int>(words.size());
   ASSERT_EQ(position(), length);
+  // Where the caret is drawn, as the input method is told: inside the box once it is in view.
+  const auto caret_in_view = [&] {
+    return input->rect().intersects(input->inputMethodQuery(Qt::ImCursorRectangle).toRect());
+  };
   EXPECT_EQ(input->verticalScrollBar()->value(), input->verticalScrollBar()->maximum())
       << "the pasted end is in view";
+  EXPECT_TRUE(caret_in_view());
 
   QTest::keyClick(input, Qt::Key_Home);
   const int line_start = position();
@@ -229,6 +235,7 @@ TEST_F(EditBoxTest, AParagraphOfMillionsOfCharactersIsWalkedFromItsPieces) {
   QTest::keyClick(input, Qt::Key_End);
   EXPECT_EQ(position(), length);
   QTest::keyClick(input, Qt::Key_Up);
+  EXPECT_TRUE(caret_in_view());
   const int above = position();
   EXPECT_LT(above, line_start);
   EXPECT_GT(above, line_start - 200) << "one line up";
@@ -262,6 +269,15 @@ TEST_F(EditBoxTest, AParagraphOfMillionsOfCharactersIsWalkedFromItsPieces) {
   const std::string read = Bytes(ReadText(ids::编辑框1));
   const std::string before = narrow::FromUtf8(words.left(second_line).toStdString());
   EXPECT_EQ(read.substr(0, before.size() + 1), before + "Z");
+
+  // What an input method commits at the end stays in view, and its candidates go by the caret.
+  QTest::keyClick(input, Qt::Key_End, Qt::ControlModifier);
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("发光"));
+  QCoreApplication::sendEvent(input, &commit);
+  EXPECT_TRUE(Bytes(ReadText(ids::编辑框1)).ends_with(narrow::FromUtf8("发光")));
+  EXPECT_EQ(input->verticalScrollBar()->value(), input->verticalScrollBar()->maximum());
+  EXPECT_TRUE(caret_in_view());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A preview after the first is written in place of the page shown: what the view then has must be
 // what a fresh load of the same page file gives, in the engine's document, and the page's own
 // scripts still do not run.
-#include <QJsonDocument>
+#include <QImage>
 #include <QSignalSpy>
 
 #include <fstream>
@@ -117,6 +117,25 @@ TEST_F(InPlaceTest, AfterALargePageTheNextSmallOneGetsANewPage) {
             QStringLiteral("小页面"));
   const Shown next = ShowAndProbe(Text("<p>and the next is written in place</p>"));
   EXPECT_EQ(next.loads, 0);
+}
+
+// A document that names files beside it is left by a load, not written over: it keeps what it
+// fetched and would not fetch a changed file again.
+TEST_F(InPlaceTest, APageThatNamesFilesBesideItIsLoadedAgain) {
+  QImage image(10, 10, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString((folder_ / "pic.png").string())));
+  const char* const pages[] = {
+      "<img src=\"pic.png\">",
+      "<link rel=stylesheet href=\"look.css\"><p>styled</p>",
+      "<p style=\"background: url(pic.png)\">background</p>",
+      "<style>p { color: red }</style><p>a style sheet of its own</p>",
+  };
+  for (const char* page : pages) {
+    ASSERT_TRUE(ShowInPreview(Text(page))) << page;
+    const Shown again = ShowAndProbe(Text("<p>the next page</p>"));
+    EXPECT_EQ(again.loads, 1) << "after " << page;
+  }
 }
 
 }  // namespace

@@ -145,15 +145,20 @@ QVariant NarrowMultiLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 }
 
 bool NarrowMultiLineEdit::MoveLineAcrossPieces(const QKeyEvent& event) {
-  const bool up = event.key() == Qt::Key_Up;
-  if ((!up && event.key() != Qt::Key_Down) || (event.modifiers() & ~Qt::ShiftModifier) != 0) {
+  const bool page = event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown;
+  const bool up = event.key() == Qt::Key_Up || event.key() == Qt::Key_PageUp;
+  if ((!page && !up && event.key() != Qt::Key_Down) ||
+      (event.modifiers() & ~Qt::ShiftModifier) != 0) {
     return false;
   }
   QTextCursor cursor = textCursor();
+  if (page && !layout_->leavesCaretToPieces(cursor.position())) return false;
   if (cursor.position() != line_move_end_) {
     line_move_x_ = layout_->caretRect(cursor.position()).left();
   }
-  const int target = layout_->lineMove(cursor.position(), up, line_move_x_);
+  // A page's move goes a view's height less a line, as the toolkit's own does.
+  const qreal distance = page ? std::max(0, viewport()->height() - fontMetrics().height()) : 0;
+  const int target = layout_->lineMove(cursor.position(), up, line_move_x_, distance);
   if (target < 0) return false;
   line_move_end_ = target;
   cursor.setPosition(target, event.modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor

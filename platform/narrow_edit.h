@@ -37,7 +37,8 @@ class NarrowMultiLineEdit : public QTextEdit {
   // Text that needs no shaping (Latin, Chinese and the like) is laid out glyph by glyph, without
   // kerning or ligatures, as a plain edit box draws it; scripts that need shaping still get it.
   void SkipShaping();
-  // Up and down into or within a paragraph the toolkit cannot move in (see PlainTextLayout).
+  // Up and down, by a line or a page, into or within a paragraph the toolkit cannot move in (see
+  // PlainTextLayout).
   bool MoveLineAcrossPieces(const QKeyEvent& event);
   // Moves along the text in such a paragraph: the toolkit's own would shape all of it.
   bool MoveInPieces(const QKeyEvent& event);

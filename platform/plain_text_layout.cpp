@@ -21,8 +21,10 @@ constexpr int kShortParagraph = 4096;
 // first line of a text costs a pass over all of it.
 constexpr int kPiecedParagraph = 128 * 1024;
 constexpr int kPiece = 32 * 1024;
-// Paragraphs longer than this stay in pieces with the caret in them.
-constexpr int kOwnLayoutMost = 4 * 1024 * 1024;
+// Paragraphs longer than this stay in pieces with the caret in them: their own layout would be laid
+// out and shaped again as far as the caret on every keystroke (250 ms at the end of 1 MB), where
+// the pieces before the change stay as they are.
+constexpr int kOwnLayoutMost = 512 * 1024;
 
 bool StaysPieced(const QTextBlock& block) { return block.length() - 1 > kOwnLayoutMost; }
 // A piece holds this much text past its last line's start, so that its lines break as they would
@@ -114,6 +116,9 @@ void PlainTextLayout::documentChanged(int from, int /*charsRemoved*/, int charsA
   if (paragraphs_.empty() || first < 0 || last < first || old_last < first ||
       old_last >= static_cast<int>(paragraphs_.size())) {
     ResetAll();
+  } else if (first == last && old_last == first &&
+             KeepPiecesBefore(first_block, from - first_block.position())) {
+    tops_valid_ = std::min(tops_valid_, static_cast<std::size_t>(first) + 1);
   } else {
     Measure();
     // The changed paragraphs start afresh. A block that kept its place may hold the lines of
@@ -141,6 +146,26 @@ void PlainTextLayout::documentChanged(int from, int /*charsRemoved*/, int charsA
     last_size_ = size;
     emit documentSizeChanged(size);
   }
+}
+
+bool PlainTextLayout::KeepPiecesBefore(const QTextBlock& block, int offset) {
+  Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(block.blockNumber())];
+  if (!paragraph.pieced) return false;
+  std::size_t kept = 0;
+  while (kept < paragraph.pieces.size() && paragraph.pieces[kept].complete &&
+         paragraph.pieces[kept].start + kPiece + kPieceTail <= offset) {
+    ++kept;
+  }
+  if (kept == 0) return false;
+  paragraph.pieces.erase(paragraph.pieces.begin() + static_cast<std::ptrdiff_t>(kept),
+                         paragraph.pieces.end());
+  const Run& last = paragraph.pieces.back();
+  paragraph.text = QString();  // read again from the block when it is needed
+  paragraph.complete = false;
+  paragraph.laid_bottom = last.top + last.laid_bottom;
+  paragraph.laid_end = last.start + last.laid_end;
+  Refresh(paragraph, block);
+  return true;
 }
 
 void PlainTextLayout::WrapLine(QTextLine& line, const QString& text) const {
@@ -454,15 +479,18 @@ QRectF PlainTextLayout::caretRect(int position) const {
           line.height()};
 }
 
-int PlainTextLayout::lineMove(int position, bool up, qreal x) const {
+int PlainTextLayout::lineMove(int position, bool up, qreal x, qreal page) const {
   Sync();
   const QTextBlock block = document()->findBlock(position);
   if (!block.isValid()) return -1;
   const QTextBlock beside = up ? block.previous() : block.next();
-  if (!StaysPieced(block) && !(beside.isValid() && StaysPieced(beside))) return -1;
+  if (!StaysPieced(block) && !(beside.isValid() && StaysPieced(beside)) && page == 0) return -1;
   const QRectF caret = caretRect(position);
-  const qreal y = up ? caret.top() - 1 : caret.bottom() + 1;
-  if (y < Margin() || y >= documentSize().height() - Margin()) return -1;  // first or last line
+  const qreal top = Margin();
+  const qreal bottom = documentSize().height() - Margin() - 1;
+  qreal y = up ? caret.top() - 1 - page : caret.bottom() + 1 + page;
+  if (page > 0) y = std::clamp(y, top, bottom);  // a page's move ends on the first or last line
+  if (y < top || y > bottom) return -1;          // first or last line
   const QTextBlock target = document()->findBlockByNumber(NumberAt(y));
   // Into or within a paragraph drawn from pieces; anywhere else the toolkit moves by its own lines.
   if (!StaysPieced(target) && !StaysPieced(block)) return -1;

@@ -34,16 +34,16 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
   // Lays out the whole paragraph that holds `position` (before moving up into it, say).
   void layOutParagraphAt(int position);
 
-  // A paragraph of more than a few million characters is drawn from pieces even with the caret in
+  // A paragraph of more than half a million characters is drawn from pieces even with the caret in
   // it: its own layout, which the toolkit's caret reads, would hold all of it shaped, about 32
   // bytes a character. The toolkit then finds no line there, so the box asks here where the caret
   // is and where it goes up or down.
   [[nodiscard]] bool leavesCaretToPieces(int position) const;
   // Where the caret at `position` stands, in the document's coordinates.
   [[nodiscard]] QRectF caretRect(int position) const;
-  // Where the caret at `position` lands one line up or down, keeping to `x`; -1 where the
-  // toolkit's own move is right (no paragraph drawn from pieces on the way).
-  [[nodiscard]] int lineMove(int position, bool up, qreal x) const;
+  // Where the caret at `position` lands one line up or down, keeping to `x`, or `page` pixels
+  // further; -1 where the toolkit's own move is right (no paragraph drawn from pieces on the way).
+  [[nodiscard]] int lineMove(int position, bool up, qreal x, qreal page = 0) const;
   // The same for a move along the text (a character or a word either way, a line's start or
   // end) that stays within a paragraph drawn from pieces; -1 elsewhere.
   [[nodiscard]] int moveInPieces(int position, QTextCursor::MoveOperation operation) const;
@@ -90,6 +90,9 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
   };
 
   void ResetAll() const;
+  // After a change at `offset` of a paragraph drawn from pieces, the pieces whose text lies wholly
+  // before it stay as they are laid out; the rest go. False where none can stay.
+  bool KeepPiecesBefore(const QTextBlock& block, int offset);
   void Sync() const;
   [[nodiscard]] qreal Width() const;
   [[nodiscard]] qreal Margin() const;

@@ -242,6 +242,11 @@ TEST_F(EditBoxTest, AParagraphOfMillionsOfCharactersIsWalkedFromItsPieces) {
   QTest::keyClick(input, Qt::Key_Up);
   QTest::keyClick(input, Qt::Key_Down);
   EXPECT_EQ(position(), above) << "down again to where the caret came from";
+  QTest::keyClick(input, Qt::Key_PageUp);
+  EXPECT_LT(position(), above - 200) << "a page up";
+  EXPECT_TRUE(caret_in_view());
+  QTest::keyClick(input, Qt::Key_PageDown);
+  EXPECT_EQ(position(), above) << "and down again";
   QTest::keyClick(input, Qt::Key_Left);
   EXPECT_EQ(position(), above - 1);
   QTest::keyClick(input, Qt::Key_Right, Qt::ShiftModifier);
@@ -278,6 +283,10 @@ TEST_F(EditBoxTest, AParagraphOfMillionsOfCharactersIsWalkedFromItsPieces) {
   EXPECT_TRUE(Bytes(ReadText(ids::编辑框1)).ends_with(narrow::FromUtf8("发光")));
   EXPECT_EQ(input->verticalScrollBar()->value(), input->verticalScrollBar()->maximum());
   EXPECT_TRUE(caret_in_view());
+  // What was laid out before that change is still where it was.
+  QTest::keyClick(input, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(input, Qt::Key_Down);
+  EXPECT_EQ(position(), second_line);
 }
 
 }  // namespace

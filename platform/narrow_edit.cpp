@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -130,6 +131,36 @@ void NarrowMultiLineEdit::keyPressEvent(QKeyEvent* event) {
 // What an input method commits moves the caret as typing does.
 void NarrowMultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
   QTextEdit::inputMethodEvent(event);
+  ShowCaretInPieces();
+}
+
+void NarrowMultiLineEdit::mousePressEvent(QMouseEvent* event) {
+  const int before = verticalScrollBar()->value();
+  QTextEdit::mousePressEvent(event);
+  KeepViewInPieces(before);
+}
+
+void NarrowMultiLineEdit::mouseMoveEvent(QMouseEvent* event) {
+  const int before = verticalScrollBar()->value();
+  QTextEdit::mouseMoveEvent(event);
+  KeepViewInPieces(before);
+}
+
+void NarrowMultiLineEdit::mouseReleaseEvent(QMouseEvent* event) {
+  const int before = verticalScrollBar()->value();
+  QTextEdit::mouseReleaseEvent(event);
+  KeepViewInPieces(before);
+}
+
+void NarrowMultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  const int before = verticalScrollBar()->value();
+  QTextEdit::mouseDoubleClickEvent(event);
+  KeepViewInPieces(before);
+}
+
+void NarrowMultiLineEdit::KeepViewInPieces(int before) {
+  if (!layout_->leavesCaretToPieces(textCursor().position())) return;
+  verticalScrollBar()->setValue(before);
   ShowCaretInPieces();
 }
 

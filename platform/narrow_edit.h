@@ -30,6 +30,10 @@ class NarrowMultiLineEdit : public QTextEdit {
   [[nodiscard]] QMimeData* createMimeDataFromSelection() const override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void changeEvent(QEvent* event) override;
 
@@ -44,6 +48,9 @@ class NarrowMultiLineEdit : public QTextEdit {
   bool MoveInPieces(const QKeyEvent& event);
   // Scrolls the caret into view where the toolkit's own scrolling cannot find its line.
   void ShowCaretInPieces();
+  // After a click or a drag there: back to where the view was (the toolkit's scrolling took it to
+  // the paragraph's top), then as far as the caret needs.
+  void KeepViewInPieces(int before);
 
   PlainTextLayout* layout_;
   mutable std::optional<Text> held_;

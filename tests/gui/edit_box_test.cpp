@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -283,6 +284,19 @@ TEST_F(EditBoxTest, AParagraphOfMillionsOfCharactersIsWalkedFromItsPieces) {
   EXPECT_TRUE(Bytes(ReadText(ids::编辑框1)).ends_with(narrow::FromUtf8("发光")));
   EXPECT_EQ(input->verticalScrollBar()->value(), input->verticalScrollBar()->maximum());
   EXPECT_TRUE(caret_in_view());
+  // A drag across the lines in view selects them and leaves the view where it is.
+  ASSERT_GT(input->verticalScrollBar()->value(), 100000);
+  const int scrolled = input->verticalScrollBar()->value();
+  QTest::mousePress(input->viewport(), Qt::LeftButton, {}, QPoint(margin + 1, line_height));
+  QMouseEvent drag(QEvent::MouseMove, QPointF(margin + 40, 4 * line_height),
+                   input->viewport()->mapToGlobal(QPointF(margin + 40, 4 * line_height)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(input->viewport(), &drag);
+  QTest::mouseRelease(input->viewport(), Qt::LeftButton, {}, QPoint(margin + 40, 4 * line_height));
+  EXPECT_EQ(input->verticalScrollBar()->value(), scrolled);
+  EXPECT_GT(input->textCursor().selectedText().size(), 2 * 10);
+  EXPECT_TRUE(caret_in_view());
+
   // What was laid out before that change is still where it was.
   QTest::keyClick(input, Qt::Key_Home, Qt::ControlModifier);
   QTest::keyClick(input, Qt::Key_Down);

@@ -11,23 +11,16 @@
 #include "codegen/glow_templates.h"
 #include "core/replace_subtext.h"
 #include "core/text_operations.h"
+#include "random_text.h"
 
 namespace {
 
 // Bytes drawn mostly from those that matter to the conversion, without zero bytes (a text ends at
 // its first): spaces, CR, LF, bytes that begin two-byte characters, and bytes that end them.
 std::string RandomText(FuzzedDataProvider& data, std::size_t most) {
-  static const char kAlphabet[] = {' ',    '\r',   '\n', 'a', ' ',    '1',  '\x81', '\xCA',
-                                   '\xA1', '\x40', '\r', ' ', '\xFE', '\n', '\x80', '\xB0'};
-  std::string text;
-  const std::size_t length = data.ConsumeIntegralInRange<std::size_t>(0, most);
-  for (std::size_t i = 0; i < length && data.remaining_bytes() > 0; ++i) {
-    const auto byte = data.ConsumeIntegral<std::uint8_t>();
-    char c = (byte & 0xC0) != 0 ? kAlphabet[byte & 0x0F] : static_cast<char>(byte);
-    if (c == '\0') c = 'x';
-    text.push_back(c);
-  }
-  return text;
+  static const char kAlphabet[16] = {' ',    '\r',   '\n', 'a', ' ',    '1',  '\x81', '\xCA',
+                                     '\xA1', '\x40', '\r', ' ', '\xFE', '\n', '\x80', '\xB0'};
+  return vorlanta::fuzzing::RandomText(data, most, kAlphabet, 0xC0);
 }
 
 std::string Defined(const vorlanta::GlowMarkupParts& parts) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/replace_subtext.h"
+#include "random_text.h"
 #include "replace_subtext_reference.h"
 
 namespace {
@@ -13,17 +14,9 @@ namespace {
 // Texts end at their first zero byte, so the random bytes have none. Bytes are drawn mostly from
 // a small alphabet, so that matches, case pairs and two-byte characters are frequent.
 std::string RandomText(FuzzedDataProvider& data, std::size_t most) {
-  static const char kAlphabet[] = {' ',    '\r',   '\n', 'a', 'A',    '1', '\x81', '\xCA',
-                                   '\xC7', '\x5C', 'b',  '&', '\xFE', 'z', 'Z',    '\x80'};
-  std::string text;
-  const std::size_t length = data.ConsumeIntegralInRange<std::size_t>(0, most);
-  for (std::size_t i = 0; i < length && data.remaining_bytes() > 0; ++i) {
-    const auto byte = data.ConsumeIntegral<std::uint8_t>();
-    char c = (byte & 0x80) != 0 ? kAlphabet[byte & 0x0F] : static_cast<char>(byte);
-    if (c == '\0') c = 'x';
-    text.push_back(c);
-  }
-  return text;
+  static const char kAlphabet[16] = {' ',    '\r',   '\n', 'a', 'A',    '1', '\x81', '\xCA',
+                                     '\xC7', '\x5C', 'b',  '&', '\xFE', 'z', 'Z',    '\x80'};
+  return vorlanta::fuzzing::RandomText(data, most, kAlphabet, 0x80);
 }
 
 std::optional<std::int32_t> MaybeNumber(FuzzedDataProvider& data, std::int32_t low,

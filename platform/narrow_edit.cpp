@@ -134,28 +134,20 @@ void NarrowMultiLineEdit::inputMethodEvent(QInputMethodEvent* event) {
   ShowCaretInPieces();
 }
 
-void NarrowMultiLineEdit::mousePressEvent(QMouseEvent* event) {
-  const int before = verticalScrollBar()->value();
-  QTextEdit::mousePressEvent(event);
-  KeepViewInPieces(before);
-}
-
-void NarrowMultiLineEdit::mouseMoveEvent(QMouseEvent* event) {
-  const int before = verticalScrollBar()->value();
-  QTextEdit::mouseMoveEvent(event);
-  KeepViewInPieces(before);
-}
-
-void NarrowMultiLineEdit::mouseReleaseEvent(QMouseEvent* event) {
-  const int before = verticalScrollBar()->value();
-  QTextEdit::mouseReleaseEvent(event);
-  KeepViewInPieces(before);
-}
-
-void NarrowMultiLineEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-  const int before = verticalScrollBar()->value();
-  QTextEdit::mouseDoubleClickEvent(event);
-  KeepViewInPieces(before);
+// A click, a drag or a double click in the text.
+bool NarrowMultiLineEdit::viewportEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+      const int before = verticalScrollBar()->value();
+      const bool handled = QTextEdit::viewportEvent(event);
+      KeepViewInPieces(before);
+      return handled;
+    }
+    default: return QTextEdit::viewportEvent(event);
+  }
 }
 
 void NarrowMultiLineEdit::KeepViewInPieces(int before) {

@@ -55,6 +55,10 @@ QString HoldScriptSource() { return Resource(QStringLiteral("hold.js")); }
 
 QString NoPickersScriptSource() { return Resource(QStringLiteral("no_pickers.js")); }
 
-QString InPlaceWriterSource() { return Resource(QStringLiteral("in_place.js")); }
+// Read once: it is sent with every preview after the first.
+QString InPlaceWriterSource() {
+  static const QString source = Resource(QStringLiteral("in_place.js"));
+  return source;
+}
 
 }  // namespace vorlanta

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/program.h"
+#include "forms/program.h"
 #include "app/standard_parts.h"
-#include "app/start_limits.h"
+#include "forms/start_limits.h"
 #include "platform/clipboard_keeper.h"
 #include "platform/display_check.h"
 #include "platform/termination_signals.h"

@@ -2,6 +2,7 @@
 
 #include "codegen/glow_templates.h"
 #include "routine_names.h"
+#include "window_ids.h"
 
 namespace vorlanta {
 namespace {

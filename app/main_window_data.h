@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window_template.h"
+#include "forms/window_template.h"
 
 namespace vorlanta {
 

@@ -4,11 +4,12 @@
 #include <QMenu>
 #include <QTextEdit>
 
-#include "edit_box_control.h"
-#include "ids.h"
+#include "forms/edit_box_control.h"
+#include "forms/ids.h"
+#include "forms/program_state.h"
 #include "platform/toolkit_text.h"
-#include "program_state.h"
 #include "routine_names.h"
+#include "window_ids.h"
 
 namespace vorlanta {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "codegen/glow_markup.h"
-#include "control.h"
+#include "forms/control.h"
 
 namespace vorlanta {
 

@@ -1,10 +1,10 @@
 #include "regenerate_code.h"
 
 #include "codegen/glow_markup.h"
+#include "forms/program_state.h"
 #include "markup_form_choice.h"
-#include "program_state.h"
-#include "property_access.h"
 #include "routine_names.h"
+#include "window_properties.h"
 
 namespace vorlanta {
 namespace {

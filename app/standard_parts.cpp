@@ -1,26 +1,35 @@
 #include "standard_parts.h"
 
-#include "colour_picker.h"
+#include "forms/standard_kinds.h"
+#include "main_window_data.h"
 #include "markup_form_choice.h"
+#include "program_globals.h"
 #include "regenerate_code.h"
 #include "routine_names.h"
-#include "simple_controls.h"
 #include "window_commands.h"
+#include "window_ids.h"
 
 namespace vorlanta {
 
 ProgramParts StandardParts() {
   ProgramParts parts;
-  parts.kinds = {
-      {ControlKind::EditBox, &MakeEditBoxOfThisWindow},   {ControlKind::Button, &MakeButton},
-      {ControlKind::CheckBox, &MakeCheckBox}, {ControlKind::Label, &MakeLabel},
-      {ControlKind::GroupBox, &MakeGroupBox}, {ControlKind::ColourPicker, &MakeColourPicker}};
+  parts.windows = [] {
+    std::vector<WindowTemplate> windows;
+    windows.push_back(BuildMainWindowTemplate());
+    return windows;
+  };
+  parts.start_window = kMainWindow;
+  parts.kinds = StandardKinds();
+  parts.kinds[ControlKind::EditBox] = &MakeEditBoxOfThisWindow;
   parts.routines = {{std::string(routine::kRegenerateCode), &RegenerateCode},
                     {std::string(routine::kRegenerateOnStrength), &RegenerateOnStrengthChanged},
                     {std::string(routine::kRegenerateOnColour), &RegenerateOnColourChanged},
                     {std::string(routine::kClearInput), &ClearInput},
                     {std::string(routine::kCopyCode), &CopyCode},
                     {std::string(routine::kOpenHomePage), &OpenHomePage}};
+  parts.roles = &ControlRole;
+  parts.init_globals = &InitGlobals;
+  parts.end_routine = &AtProgramEnd;
   return parts;
 }
 

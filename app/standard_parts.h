@@ -1,10 +1,11 @@
 #pragma once
-
-#include "program_parts.h"
+#include "forms/program_parts.h"
 
 namespace vorlanta {
 
-// The control kinds and routines of this layer; the HTML view and the preview come from above.
+// Vorlanta's program: its window definition and the window its start loads, the runtime's kinds
+// of control with its own code box, its routines, the roles of its controls, and its globals.
+// The HTML view and the preview come from above.
 ProgramParts StandardParts();
 
 }  // namespace vorlanta

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "core/text_operations.h"
+#include "forms/program_state.h"
 #include "home_page.h"
 #include "platform/brief_note.h"
 #include "platform/clipboard.h"
 #include "platform/run_command_line.h"
-#include "program_state.h"
-#include "property_access.h"
+#include "window_properties.h"
 
 namespace vorlanta {
 namespace {

@@ -4,9 +4,10 @@
 
 #include <filesystem>
 
-#include "app/program.h"
+#include "app/window_ids.h"
+#include "forms/program.h"
 #include "app/standard_parts.h"
-#include "app/window_loader.h"
+#include "forms/window_loader.h"
 #include "core/narrow_codec.h"
 #include "core/run_directory.h"
 #include "preview/preview_parts.h"

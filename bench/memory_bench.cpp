@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/program.h"
-#include "app/program_state.h"
-#include "app/property_access.h"
+#include "forms/program.h"
+#include "forms/program_state.h"
+#include "app/window_properties.h"
 #include "app/standard_parts.h"
-#include "app/window_loader.h"
+#include "forms/window_loader.h"
 #include "bench_window.h"
 #include "core/memory.h"
 #include "core/narrow_codec.h"

@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "app/program_state.h"
-#include "app/property_access.h"
+#include "forms/program.h"
+#include "forms/program_state.h"
+#include "app/window_properties.h"
 #include "app/standard_parts.h"
-#include "app/window_loader.h"
+#include "forms/window_loader.h"
 #include "bench_window.h"
 #include "codegen/glow_markup.h"
 #include "core/narrow_codec.h"

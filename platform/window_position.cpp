@@ -47,6 +47,16 @@ std::optional<QPoint> ClientPositionOnScreen(const QWidget* window) {
                 static_cast<int>(std::lround(reply->dst_y / ratio)));
 }
 
+bool ViewableOnScreen(const QWidget* window) {
+  const std::optional<XWindow> x = XWindowOf(window);
+  if (!x) return true;
+  const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> reply(
+      xcb_get_window_attributes_reply(x->connection,
+                                      xcb_get_window_attributes(x->connection, x->window), nullptr),
+      &std::free);
+  return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
 std::optional<QSize> ClientSizeOnScreen(const QWidget* window) {
   const std::optional<XWindow> x = XWindowOf(window);
   if (!x) return std::nullopt;
@@ -65,18 +75,10 @@ bool RequestClientSize(const QWidget* window, const QSize& size) {
   const double ratio = window->devicePixelRatioF();
   const uint32_t values[] = {static_cast<uint32_t>(std::lround(size.width() * ratio)),
                              static_cast<uint32_t>(std::lround(size.height() * ratio))};
-  xcb_configure_window(x->connection, x->window,
-                       XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+  xcb_configure_window(x->connection, x->window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                       values);
   xcb_flush(x->connection);
   return true;
-}
-
-QPoint MapToScreen(const QWidget* widget, const QPoint& point) {
-  const QWidget* window = widget->window();
-  if (const std::optional<QPoint> client = ClientPositionOnScreen(window)) {
-    return *client + widget->mapTo(window, point);
-  }
-  return widget->mapToGlobal(point);
 }
 
 }  // namespace vorlanta::platform

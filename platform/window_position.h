@@ -14,6 +14,10 @@ namespace vorlanta::platform {
 // window manager that moves the window into its frame without saying so.
 std::optional<QPoint> ClientPositionOnScreen(const QWidget* window);
 
+// True once the X server shows the top-level window (mapped, and its frame with it); true off X,
+// where there is no server to ask.
+bool ViewableOnScreen(const QWidget* window);
+
 // The size of the top-level window's client area as the X server has it; nothing elsewhere.
 std::optional<QSize> ClientSizeOnScreen(const QWidget* window);
 
@@ -21,9 +25,5 @@ std::optional<QSize> ClientSizeOnScreen(const QWidget* window);
 // else: a request that carries no position cannot move the window, whatever the toolkit believes
 // about its frame at that moment. False where there is no X server; the caller resizes then.
 bool RequestClientSize(const QWidget* window, const QSize& size);
-
-// A point of `widget` on the screen: from the server's position of its window where known, else
-// as the toolkit maps it.
-QPoint MapToScreen(const QWidget* widget, const QPoint& point);
 
 }  // namespace vorlanta::platform

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/control.h"
+#include "forms/control.h"
 #include "core/text.h"
 #include "guarded_page.h"
 

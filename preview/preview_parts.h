@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/program_parts.h"
+#include "forms/program_parts.h"
 
 namespace vorlanta {
 

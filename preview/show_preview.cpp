@@ -1,7 +1,7 @@
 #include "show_preview.h"
 
-#include "app/program_state.h"
-#include "app/property_access.h"
+#include "forms/program_state.h"
+#include "app/window_properties.h"
 #include "core/run_directory.h"
 #include "core/text_operations.h"
 #include "core/write_to_file.h"

@@ -6,9 +6,9 @@
 #include <QToolTip>
 #include <optional>
 
-#include "app/colour_palette.h"
-#include "app/colour_picker.h"
-#include "app/palette_colours.h"
+#include "forms/colour_palette.h"
+#include "forms/colour_picker.h"
+#include "forms/palette_colours.h"
 #include "platform/colour_dialog.h"
 #include "platform/toolkit_text.h"
 #include "window_fixture.h"

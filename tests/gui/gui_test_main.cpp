@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
-#include "app/program.h"
+#include "forms/program.h"
 #include "preview/engine_start.h"
 
 int main(int argc, char** argv) {

@@ -8,13 +8,14 @@
 #include <filesystem>
 #include <string>
 
-#include "app/ids.h"
-#include "app/keyboard.h"
-#include "app/program.h"
-#include "app/program_state.h"
-#include "app/property_access.h"
+#include "app/window_ids.h"
+#include "forms/ids.h"
+#include "forms/keyboard.h"
+#include "forms/program.h"
+#include "forms/program_state.h"
+#include "app/window_properties.h"
 #include "app/standard_parts.h"
-#include "app/window_loader.h"
+#include "forms/window_loader.h"
 #include "core/narrow_codec.h"
 #include "preview/html_view.h"
 #include "preview/preview_parts.h"

@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/event_delivery.h"
-#include "app/main_window.h"
+#include "forms/event_delivery.h"
+#include "forms/main_window.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QResizeEvent>
 
-#include "app/main_window.h"
+#include "forms/main_window.h"
 #include "platform/window_position.h"
 #include "window_fixture.h"
 

@@ -26,18 +26,4 @@ void WriteProperty(WindowId window, ControlIdOf<Kind> control, PropertyOf<Kind> 
   WriteProperty(window, control.id, property.number, member, value);
 }
 
-// The forms the routines use: the main window and the whole property.
-template <ControlKind Kind>
-std::int32_t ReadInteger(ControlIdOf<Kind> control, PropertyOf<Kind> property) {
-  return AsInteger(ReadProperty(kMainWindow, control, property, property::kWholeProperty));
-}
-// An edit box's content.
-inline Text ReadText(ControlIdOf<ControlKind::EditBox> box) {
-  return AsText(ReadProperty(kMainWindow, box, property::kContent, property::kWholeProperty));
-}
-inline void WriteText(ControlIdOf<ControlKind::EditBox> box, Text text) {
-  WriteProperty(kMainWindow, box.id, property::kContent.number, property::kWholeProperty,
-                PropertyValue(std::move(text)));
-}
-
 }  // namespace vorlanta

@@ -24,6 +24,11 @@ bool CreateControls(LoadedWindow& window, WindowId id) {
     if (maker == nullptr) return false;
     std::unique_ptr<Control> control = (*maker)(id, record, window.widget);
     if (!control) return false;
+    control->widget()->setObjectName(QString::fromLatin1(State().RoleOf(record.id)));
+    Control* raising = control.get();
+    QObject::connect(raising, &Control::Raised, raising, [raising](int event) {
+      RaiseEvent(raising->window(), raising->record().id, event);
+    });
     window.controls.push_back(std::move(control));
   }
   return true;
@@ -56,9 +61,15 @@ bool LoadWindow(WindowId id) {
 
   SuspendEvents();
   auto window = std::make_unique<LoadedWindow>();
+  window->id = id;
   window->definition = definition;
-  window->widget = new MainWindow(id, definition->window());
-  window->widget->PlaceCentred();
+  auto* top = new MainWindow(id, definition->window());
+  QObject::connect(top, &MainWindow::Closing, top, [id] {
+    RaiseEvent(id, id, event::kCloseRequested);
+    DestroyWindow(id);
+  });
+  top->PlaceCentred();
+  window->widget = top;
   if (!CreateControls(*window, id)) {
     Discard(std::move(window));
     ResumeEvents();
@@ -74,7 +85,7 @@ bool LoadWindow(WindowId id) {
   if (StillLoaded(id)) RaiseEvent(id, id, event::kResized);
   if (!StillLoaded(id) || !definition->window().visible) return true;
 
-  MainWindow* widget = state.FindLoaded(id)->widget;
+  QWidget* widget = state.FindLoaded(id)->widget;
   widget->show();
   widget->activateWindow();
   FocusFirstControl(id);

@@ -2,9 +2,9 @@
 
 namespace vorlanta {
 
-Control* LoadedWindow::Find(ControlId id) const {
+Control* LoadedWindow::Find(ControlId wanted) const {
   for (const auto& control : controls) {
-    if (control->record().id == id) return control.get();
+    if (control->record().id == wanted) return control.get();
   }
   return nullptr;
 }
@@ -38,6 +38,13 @@ const WindowTemplate* ProgramState::FindTemplate(WindowId id) const {
 LoadedWindow* ProgramState::FindLoaded(WindowId id) const {
   const auto found = loaded_.find(id);
   return found == loaded_.end() ? nullptr : found->second.get();
+}
+
+LoadedWindow* ProgramState::FindLoadedOf(const QWidget* top) const {
+  for (const auto& [id, window] : loaded_) {
+    if (top != nullptr && window->widget == top) return window.get();
+  }
+  return nullptr;
 }
 
 std::vector<WindowId> ProgramState::LoadedIds() const {

@@ -12,18 +12,13 @@ namespace vorlanta {
 // process (shared GL contexts; its sandbox off only when running as the superuser).
 void PrepareEmbedding();
 
-// Prepares the shell, builds the window definitions, loads the main window and runs the event
+// Prepares the shell, builds the window definitions, loads the start window and runs the event
 // loop until it is closed. Returns 0; a window that cannot be loaded ends the program instead.
 int StartProgram(const ProgramParts& parts);
 
 // The first steps of the start: the run directory and the current directory, the definitions,
 // the globals, the end routine. Loading and the loop follow.
 void PrepareProgram(const ProgramParts& parts);
-
-// After a routine has run: once the user has left the program idle for a moment, the memory that
-// the work released goes back to the system (a large text leaves hundreds of megabytes free in
-// the heap, the toolkit's included). Each call puts the moment off, so typing runs untouched.
-void ScheduleMemoryReturn();
 
 // Dispatches messages until the last window has closed.
 void RunEventLoop();
@@ -36,9 +31,5 @@ void ShutDown();
 
 // Runs the shut-down and ends the process with the status.
 [[noreturn]] void EndProgram(int status);
-
-// The program's global data and end routine: it has none, and the end routine does nothing.
-void InitGlobals();
-void AtProgramEnd();
 
 }  // namespace vorlanta

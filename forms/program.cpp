@@ -12,7 +12,6 @@
 #include "core/memory.h"
 #include "core/run_directory.h"
 #include "main_window.h"
-#include "main_window_data.h"
 #include "platform/child_processes.h"
 #include "platform/message_box.h"
 #include "platform/process_info.h"
@@ -53,9 +52,6 @@ void CloseOnSignal() {
   }
 }
 
-// Long enough for a pause in typing, short enough that the memory is back before anyone looks.
-constexpr int kIdleBeforeMemoryReturnMs = 500;
-
 void PrepareShell() {
   FixRunDirectoryFromNative(platform::NativeExecutablePath());
   platform::SetCurrentDirectory(GetRunDirectory());
@@ -71,37 +67,21 @@ void PrepareEmbedding() {
   if (platform::RunsAsRoot()) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
 }
 
-void InitGlobals() {}
-
-void AtProgramEnd() {}
-
 void PrepareProgram(const ProgramParts& parts) {
   PrepareShell();
   std::vector<WindowTemplate> templates;
-  templates.push_back(BuildMainWindowTemplate());
-  State().Prepare(parts, std::move(templates), &AtProgramEnd);
-  InitGlobals();
+  if (parts.windows) templates = parts.windows();
+  State().Prepare(parts, std::move(templates), parts.end_routine);
+  if (parts.init_globals != nullptr) parts.init_globals();
 }
 
 int StartProgram(const ProgramParts& parts) {
   PrepareProgram(parts);
   g_close_requested = false;
   platform::OnTerminationSignal(&CloseOnSignal);
-  if (!LoadWindow(kMainWindow)) ReportRuntimeError(Text(kLoadFailed), 0);
+  if (!LoadWindow(parts.start_window)) ReportRuntimeError(Text(kLoadFailed), 0);
   RunEventLoop();
   return 0;
-}
-
-void ScheduleMemoryReturn() {
-  if (QCoreApplication::instance() == nullptr) return;
-  static QTimer* const timer = [] {
-    auto* made = new QTimer(QCoreApplication::instance());
-    made->setSingleShot(true);
-    made->setInterval(kIdleBeforeMemoryReturnMs);
-    QObject::connect(made, &QTimer::timeout, made, &ReturnFreeMemory);
-    return made;
-  }();
-  timer->start();
 }
 
 void RunEventLoop() {

@@ -13,7 +13,6 @@
 #include "palette_colours.h"
 #include "platform/colour_dialog.h"
 #include "platform/toolkit_text.h"
-#include "platform/window_position.h"
 
 namespace vorlanta {
 namespace {
@@ -111,12 +110,12 @@ void ColourPalette::Highlight(int entry) {
 }
 
 void ColourPalette::PopUpBelow(const QWidget* anchor) {
-  QPoint corner = platform::MapToScreen(anchor, QPoint(0, anchor->height()));
+  QPoint corner = anchor->mapToGlobal(QPoint(0, anchor->height()));
   const QScreen* screen = anchor->screen();
   if (screen != nullptr) {
     const QRect room = screen->availableGeometry();
     if (corner.y() + height() > room.bottom() + 1)
-      corner.setY(platform::MapToScreen(anchor, QPoint()).y() - height());
+      corner.setY(anchor->mapToGlobal(QPoint()).y() - height());
     corner.setX(
         std::clamp(corner.x(), room.left(), std::max(room.left(), room.right() + 1 - width())));
     corner.setY(

@@ -1,12 +1,13 @@
 #pragma once
-// What the program is made of beyond its window definition: the routines the bindings name and
-// the makers of each kind of control.
+// What a program is made of: its window definitions, the window its start loads, the routines
+// the bindings name, the makers of each kind of control, and its global data's start and end.
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "window_template.h"
 
@@ -26,9 +27,17 @@ using ControlMaker =
     std::function<std::unique_ptr<Control>(WindowId, const ControlRecord&, QWidget* window)>;
 using ControlKinds = std::map<ControlKind, ControlMaker>;
 
+// A control's role in a word, its widget's object name; empty for none.
+using ControlRoles = std::function<std::string_view(ControlId)>;
+
 struct ProgramParts {
+  std::function<std::vector<WindowTemplate>()> windows;
+  WindowId start_window = 0;
   RoutineTable routines;
   ControlKinds kinds;
+  ControlRoles roles;
+  Routine init_globals = nullptr;  // run once the definitions are in place
+  Routine end_routine = nullptr;   // run once by the shut-down
 };
 
 }  // namespace vorlanta

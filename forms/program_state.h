@@ -14,14 +14,13 @@
 
 namespace vorlanta {
 
-class MainWindow;
-
 struct LoadedWindow {
+  WindowId id = 0;
   const WindowTemplate* definition = nullptr;
-  QPointer<MainWindow> widget;
+  QPointer<QWidget> widget;                        // the top-level window
   std::vector<std::unique_ptr<Control>> controls;  // in creation order: last record first
 
-  [[nodiscard]] Control* Find(ControlId id) const;
+  [[nodiscard]] Control* Find(ControlId wanted) const;
 };
 
 class ProgramState {
@@ -35,6 +34,10 @@ class ProgramState {
   [[nodiscard]] Routine FindRoutine(std::string_view name) const;
   [[nodiscard]] const ControlMaker* FindMaker(ControlKind kind) const;
   [[nodiscard]] const WindowTemplate* FindTemplate(WindowId id) const;
+  // A control's role in a word; empty when the program names none.
+  [[nodiscard]] std::string_view RoleOf(ControlId id) const {
+    return parts_.roles ? parts_.roles(id) : std::string_view();
+  }
 
   // While the suspension count is above zero, every raised event is dropped. It never goes below
   // zero. SuspendEvents and ResumeEvents also dispatch the waiting messages first.
@@ -48,6 +51,8 @@ class ProgramState {
   [[nodiscard]] bool LoopStarted() const noexcept { return loop_started_; }
 
   [[nodiscard]] LoadedWindow* FindLoaded(WindowId id) const;
+  // The loaded window whose top-level widget this is; null when none is.
+  [[nodiscard]] LoadedWindow* FindLoadedOf(const QWidget* top) const;
   [[nodiscard]] bool AnyWindowLoaded() const noexcept { return !loaded_.empty(); }
   void AddLoaded(WindowId id, std::unique_ptr<LoadedWindow> window);
   // Takes the window out of the loaded ones; empty when it was not loaded.

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <algorithm>
 
-#include "main_window.h"
 #include "program_state.h"
 
 namespace vorlanta {
@@ -37,10 +36,7 @@ WindowKey Classify(const QKeyEvent& key) {
   }
 }
 
-LoadedWindow* WindowOf(const QWidget* widget) {
-  const auto* window = qobject_cast<const MainWindow*>(widget->window());
-  return window == nullptr ? nullptr : State().FindLoaded(window->id());
-}
+LoadedWindow* WindowOf(const QWidget* widget) { return State().FindLoadedOf(widget->window()); }
 
 bool EscClosesWindow(const LoadedWindow& window) {
   return window.definition->window().As<WindowProperties>().esc_closes;
@@ -105,7 +101,7 @@ bool KeyboardRouter::eventFilter(QObject* watched, QEvent* event) {
   const Control* focused = ControlOf(*window, widget);
   switch (key) {
     case WindowKey::Next:
-    case WindowKey::Previous: MoveFocus(window->widget->id(), key == WindowKey::Next); return true;
+    case WindowKey::Previous: MoveFocus(window->id, key == WindowKey::Next); return true;
     case WindowKey::Enter: return focused == nullptr || !focused->ClaimsEnter();
     case WindowKey::Stray: return true;
     case WindowKey::Escape:

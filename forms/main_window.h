@@ -1,10 +1,20 @@
 #pragma once
 // The top-level window: a frame of a given outer size, centred on the primary screen. The user
 // cannot resize it, yet it can be maximised and restored.
+//
+// Its size is kept by the window itself, and a user's resize is undone, rather than the window
+// being made of fixed size: a window manager offers maximising only to a window it may resize
+// (openbox does), and a fixed-size window could not be maximised.
+//
+// The frame is learnt from the window manager's events: the window asks for the frame's extents
+// before it is mapped, and hears each change of them through the X server's property events.
+// Without a window manager no frame comes, and nothing waits for one.
 
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
+
+#include "platform/frame_extents.h"
 
 #include "window_template.h"
 
@@ -20,6 +30,10 @@ class MainWindow : public QWidget {
   // at the centre of the primary screen.
   void PlaceCentred();
 
+ signals:
+  // The user, the window manager or the program asked the window to close; it always closes.
+  void Closing();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -29,8 +43,10 @@ class MainWindow : public QWidget {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  [[nodiscard]] QSize FrameExtra() const;
+  [[nodiscard]] QPoint ClientOffset() const;
   void FitFrame();
-  void LookForFrame();
+  void PlaceInFrame();
   void KeepClientSize();
   [[nodiscard]] QSize ClientSize() const { return outer_size_ - frame_extra_; }
   void SetClientSize();
@@ -39,11 +55,13 @@ class MainWindow : public QWidget {
 
   WindowId id_;
   QSize outer_size_;
-  QPoint corner_;        // where the outer rectangle was placed
-  QSize frame_extra_;    // outer size less client size, as the window manager draws it
-  QTimer* frame_watch_;  // looks for the frame for a while after the window is shown
-  int frame_looks_ = 0;
-  QTimer* settling_;  // runs while the window manager settles a change of state
+  QPoint corner_;         // where the outer rectangle was placed
+  QSize frame_extra_;     // outer size less client size, as the window manager draws it
+  bool placing_ = false;  // from the first show until the frame lies at its place
+  int placing_moves_ = 0;
+  int map_waits_ = 0;
+  platform::FrameExtentsWatch* extents_watch_;
+  QTimer* settling_;    // runs while the window manager settles a change of state
   QTimer* size_check_;  // looks again whether the client size is back
   int size_checks_ = 0;
 };

@@ -13,7 +13,6 @@
 #include "keyboard.h"
 #include "platform/toolkit_text.h"
 #include "platform/window_position.h"
-#include "window_loader.h"
 
 namespace vorlanta {
 namespace {
@@ -36,8 +35,9 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-constexpr int kFrameLookInterval = 25;        // milliseconds
-constexpr int kFrameLooks = 1200;             // thirty seconds: a loaded machine frames late
+constexpr int kPlacingMoves = 20;     // a window manager that keeps its own place wins after these
+constexpr int kMapWaitInterval = 50;  // milliseconds, while the framed window is not yet mapped
+constexpr int kMapWaits = 600;        // half a minute: a loaded machine maps late
 constexpr int kSettleAfterStateChange = 500;  // milliseconds
 constexpr int kSizeCheckInterval = 100;       // milliseconds
 constexpr int kSizeChecks = 600;              // a minute: a drag of the border can last
@@ -60,9 +60,7 @@ MainWindow::MainWindow(WindowId id, const ControlRecord& record)
     setPalette(palette);
   }
   SetClientSize();
-  frame_watch_ = new QTimer(this);
-  frame_watch_->setInterval(kFrameLookInterval);
-  connect(frame_watch_, &QTimer::timeout, this, &MainWindow::LookForFrame);
+  extents_watch_ = new platform::FrameExtentsWatch(this, [this] { PlaceInFrame(); });
   settling_ = new QTimer(this);
   settling_->setSingleShot(true);
   settling_->setInterval(kSettleAfterStateChange);
@@ -106,13 +104,30 @@ void MainWindow::PlaceCentred() {
   move(corner_);  // a window's position is that of its frame
 }
 
-// The frame's thickness is known only once the window manager has framed the window: if the
-// outer size is not the defined one then, the client size is corrected and the window put back
-// at its place. It is learnt while the window looks for its frame after it is shown, in the normal
-// state: a maximised window's frame is another one, which must not set the restored size.
+// The frame's thickness as the window manager has told it; as the toolkit sees it where it has
+// told nothing.
+QSize MainWindow::FrameExtra() const {
+  if (const std::optional<QMargins> extents = platform::FrameExtents(this)) {
+    return {extents->left() + extents->right(), extents->top() + extents->bottom()};
+  }
+  return frameGeometry().size() - size();
+}
+
+// Where the client area lies inside the frame.
+QPoint MainWindow::ClientOffset() const {
+  if (const std::optional<QMargins> extents = platform::FrameExtents(this)) {
+    return {extents->left(), extents->top()};
+  }
+  return geometry().topLeft() - frameGeometry().topLeft();
+}
+
+// The frame's thickness is known only once the window manager has told it: if the outer size is
+// not the defined one then, the client size is corrected and the window put back at its place.
+// It is learnt while the window is being placed after it is first shown, in the normal state: a
+// maximised window's frame is another one, which must not set the restored size.
 void MainWindow::FitFrame() {
-  if (!InNormalState() || !frame_watch_->isActive()) return;
-  const QSize extra = frameGeometry().size() - size();
+  if (!InNormalState() || !placing_) return;
+  const QSize extra = FrameExtra();
   if (extra == frame_extra_) return;
   frame_extra_ = extra;
   SetClientSize();
@@ -120,20 +135,19 @@ void MainWindow::FitFrame() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  RaiseEvent(id_, id_, event::kCloseRequested);  // nothing can refuse: the window always closes
+  emit Closing();  // nothing can refuse: the window always closes
   event->accept();
-  DestroyWindow(id_);
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  FitFrame();
+  PlaceInFrame();
   if (isVisible()) RaiseEvent(id_, id_, event::kMoved);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  FitFrame();
+  PlaceInFrame();
   if (InNormalState() && size() != ClientSize() && !settling_->isActive()) {
     size_checks_ = 0;
     QTimer::singleShot(0, this, &MainWindow::KeepClientSize);
@@ -141,32 +155,41 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   if (isVisible()) RaiseEvent(id_, id_, event::kResized);
 }
 
-// A window manager tells the frame's size some time after it has framed the window, with no
-// move or resize of the window to go with it. So the window looks for it now and then for up to
-// half a minute after it is shown; without a window manager it finds none, and stays as it is.
+// The first show asks the window manager for the frame it will draw, before the window is
+// mapped; its answer, and every later change of the frame, comes as an event. A show after a
+// minimised window is restored is the window manager's own, and places nothing.
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  frame_looks_ = 0;
-  frame_watch_->start();
-  QTimer::singleShot(0, this, &MainWindow::FitFrame);
+  if (event->spontaneous() || placing_) return;
+  placing_ = true;
+  placing_moves_ = 0;
+  map_waits_ = 0;
+  platform::RequestFrameExtents(this);
+  QTimer::singleShot(0, this, &MainWindow::PlaceInFrame);
 }
 
-// Done once the frame is known and the window lies where it was put, as the X server has it: the
-// toolkit may still believe the client area is where the frame should be, and then a move to the
-// same place seems to change nothing to it, so the move goes to the window itself.
-void MainWindow::LookForFrame() {
+// On each event that may bring the frame (its extents set, the window moved or resized) while the
+// window is being placed: once the frame is known and the window lies where it was put, as the X
+// server has it, the placing is done. The toolkit may still believe the client area is where the
+// frame should be, and then a move to the same place seems to change nothing to it, so the move
+// goes to the window itself. Without a window manager no frame comes, and the window stays as it
+// was put.
+void MainWindow::PlaceInFrame() {
   FitFrame();
-  const bool framed = !frame_extra_.isEmpty();
-  if (framed && InNormalState()) {
-    const std::optional<QPoint> client = platform::ClientPositionOnScreen(this);
-    const QPoint frame_corner =
-        client ? *client - (geometry().topLeft() - frameGeometry().topLeft()) : pos();
-    if (frame_corner != corner_ && ++frame_looks_ < kFrameLooks) {
-      windowHandle()->setFramePosition(corner_);
-      return;
-    }
+  if (!placing_ || frame_extra_.isEmpty() || !InNormalState()) return;
+  // The frame is told before the window manager maps the window; its place counts once mapped.
+  if (!platform::ViewableOnScreen(this)) {
+    if (++map_waits_ < kMapWaits)
+      QTimer::singleShot(kMapWaitInterval, this, &MainWindow::PlaceInFrame);
+    return;
   }
-  if (framed || ++frame_looks_ >= kFrameLooks) frame_watch_->stop();
+  const std::optional<QPoint> client = platform::ClientPositionOnScreen(this);
+  const QPoint frame_corner = client ? *client - ClientOffset() : pos();
+  if (frame_corner != corner_ && ++placing_moves_ < kPlacingMoves) {
+    windowHandle()->setFramePosition(corner_);
+    return;
+  }
+  placing_ = false;
 }
 
 // Maximised, the window fills the screen and every control keeps its place and size; restored,

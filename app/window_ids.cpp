@@ -1,4 +1,4 @@
-#include "ids.h"
+#include "window_ids.h"
 
 #include <array>
 #include <cstdio>

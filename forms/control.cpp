@@ -1,13 +1,9 @@
 #include "control.h"
 
-#include "event_delivery.h"
-#include "platform/toolkit_text.h"
-
 namespace vorlanta {
 
 Control::Control(WindowId window, const ControlRecord& record, QWidget* widget)
     : window_(window), record_(record), widget_(widget) {
-  widget_->setObjectName(QString::fromLatin1(ControlRole(record.id)));
   widget_->hide();
   widget_->setEnabled(!record.disabled);
   widget_->setFocusPolicy(record.tab_stop ? Qt::StrongFocus : Qt::NoFocus);
@@ -48,7 +44,5 @@ void Control::Write(int property, const PropertyValue& value) {
     default: break;
   }
 }
-
-bool Control::Raise(int event) const { return RaiseEvent(window_, record_.id, event); }
 
 }  // namespace vorlanta

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "program.h"
+#include "memory_return.h"
 #include "program_state.h"
 
 namespace vorlanta {

@@ -11,12 +11,15 @@
 namespace vorlanta {
 
 class Control : public QObject {
+  Q_OBJECT
+
  public:
   Control(WindowId window, const ControlRecord& record, QWidget* widget);
   ~Control() override;
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
+  [[nodiscard]] WindowId window() const noexcept { return window_; }
   [[nodiscard]] const ControlRecord& record() const noexcept { return record_; }
   [[nodiscard]] QWidget* widget() const noexcept { return widget_; }
 
@@ -31,8 +34,11 @@ class Control : public QObject {
   void ApplyPlace();
 
  protected:
-  // Raises one of this control's events through the event delivery.
-  bool Raise(int event) const;
+  // Raises one of this control's events: the window's loader hands it to the event delivery.
+  void Raise(int event) { emit Raised(event); }
+
+ signals:
+  void Raised(int event);
 
  private:
   WindowId window_;

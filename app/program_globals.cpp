@@ -1,0 +1,9 @@
+#include "program_globals.h"
+
+namespace vorlanta {
+
+void InitGlobals() {}
+
+void AtProgramEnd() {}
+
+}  // namespace vorlanta

@@ -1,0 +1,28 @@
+#include "memory_return.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "core/memory.h"
+
+namespace vorlanta {
+namespace {
+
+// Long enough for a pause in typing, short enough that the memory is back before anyone looks.
+constexpr int kIdleBeforeMemoryReturnMs = 500;
+
+}  // namespace
+
+void ScheduleMemoryReturn() {
+  if (QCoreApplication::instance() == nullptr) return;
+  static QTimer* const timer = [] {
+    auto* made = new QTimer(QCoreApplication::instance());
+    made->setSingleShot(true);
+    made->setInterval(kIdleBeforeMemoryReturnMs);
+    QObject::connect(made, &QTimer::timeout, made, &ReturnFreeMemory);
+    return made;
+  }();
+  timer->start();
+}
+
+}  // namespace vorlanta

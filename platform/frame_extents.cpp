@@ -1,0 +1,118 @@
+#include "frame_extents.h"
+
+#include <xcb/xcb.h>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace vorlanta::platform {
+
+namespace {
+
+template <typename Reply>
+using ReplyOwner = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_connection_t* Connection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 == nullptr ? nullptr : x11->connection();
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  const ReplyOwner<xcb_intern_atom_reply_t> reply(
+      xcb_intern_atom_reply(
+          connection,
+          xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
+      &std::free);
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+xcb_atom_t ExtentsAtom(xcb_connection_t* connection) {
+  static const xcb_atom_t atom = Atom(connection, "_NET_FRAME_EXTENTS");
+  return atom;
+}
+
+// The window's native id; asking for it creates the native window of a widget not yet shown.
+xcb_window_t NativeOf(QWidget* window) { return static_cast<xcb_window_t>(window->winId()); }
+
+int ToToolkit(uint32_t pixels, double ratio) {
+  return static_cast<int>(std::lround(static_cast<double>(pixels) / ratio));
+}
+
+}  // namespace
+
+bool RequestFrameExtents(QWidget* window) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || window == nullptr) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_client_message_event_t request{};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = NativeOf(window);
+  request.type = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+  xcb_send_event(connection, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&request));
+  xcb_flush(connection);
+  return true;
+}
+
+std::optional<QMargins> FrameExtents(const QWidget* window) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || window == nullptr || window->windowHandle() == nullptr) {
+    return std::nullopt;
+  }
+  const auto native = static_cast<xcb_window_t>(window->windowHandle()->winId());
+  const ReplyOwner<xcb_get_property_reply_t> reply(
+      xcb_get_property_reply(
+          connection,
+          xcb_get_property(connection, 0, native, ExtentsAtom(connection), XCB_ATOM_CARDINAL, 0, 4),
+          nullptr),
+      &std::free);
+  if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) {
+    return std::nullopt;
+  }
+  const auto* sides = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  const double ratio = window->devicePixelRatioF();
+  // left, right, top, bottom
+  return QMargins(ToToolkit(sides[0], ratio), ToToolkit(sides[2], ratio),
+                  ToToolkit(sides[1], ratio), ToToolkit(sides[3], ratio));
+}
+
+FrameExtentsWatch::FrameExtentsWatch(QWidget* window, std::function<void()> changed)
+    : QObject(window), window_(window), changed_(std::move(changed)) {
+  if (Connection() == nullptr) return;
+  QCoreApplication::instance()->installNativeEventFilter(this);
+  installed_ = true;
+}
+
+FrameExtentsWatch::~FrameExtentsWatch() {
+  if (installed_ && QCoreApplication::instance() != nullptr) {
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+  }
+}
+
+bool FrameExtentsWatch::nativeEventFilter(const QByteArray& event_type, void* message,
+                                          qintptr* /*result*/) {
+  if (event_type != "xcb_generic_event_t" || window_->windowHandle() == nullptr) return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+  const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || property->atom != ExtentsAtom(connection) ||
+      property->window != static_cast<xcb_window_t>(window_->windowHandle()->winId())) {
+    return false;
+  }
+  // The toolkit reads the event too, after this filter: the callback runs once it has.
+  QMetaObject::invokeMethod(
+      this, [this] { changed_(); }, Qt::QueuedConnection);
+  return false;
+}
+
+}  // namespace vorlanta::platform

@@ -15,7 +15,8 @@ if(VORLANTA_INSTALL_LISTING)  # this is the scratch run itself
   return()
 endif()
 
-set(scratch "${VORLANTA_BUILD_DIR}/install/listing")
+string(RANDOM LENGTH 8 tag)  # two installs from one build at once keep apart
+set(scratch "${VORLANTA_BUILD_DIR}/install/listing-${tag}")
 file(REMOVE_RECURSE "${scratch}")
 set(arguments "-DCMAKE_INSTALL_PREFIX=${CMAKE_INSTALL_PREFIX}" -DVORLANTA_INSTALL_LISTING=ON)
 foreach(setting CMAKE_INSTALL_CONFIG_NAME CMAKE_INSTALL_COMPONENT)

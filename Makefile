@@ -1,6 +1,6 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds and runs every test
-# make install / make uninstall   into ~/.local, or PREFIX=...
+# make install / make uninstall   into ~/.local, or PREFIX=... (and DESTDIR=... to stage)
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
@@ -69,15 +69,21 @@ bench: deps-test
 	python3 bench/summary.py $(BENCH_RESULTS)
 
 # The program in its own writable folder <prefix>/lib/vorlanta, linked from <prefix>/bin, with
-# its desktop entry and icons; and vorlanta-markup in <prefix>/bin.
+# its desktop entry, AppStream file and icons; and vorlanta-markup in <prefix>/bin. The installed
+# executables are stripped; those in the build folder keep their debugging information.
+# DESTDIR=STAGE stages the install as packagers do: the files go under STAGE, and PREFIX, then
+# taken as it is, is where they will lie on the target system.
+install_prefix = $(if $(DESTDIR),$(PREFIX),$$(realpath -m -- "$(PREFIX)"))
+
 install: deps-run
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS) --target vorlanta vorlanta-markup
-	cmake --install $(BUILD) --prefix "$$(realpath -m -- "$(PREFIX)")"
+	cmake --install $(BUILD) --prefix "$(install_prefix)" --strip
 
-# Removes exactly what the install listed in its manifest under the same prefix.
+# Removes exactly what the install listed in its manifest under the same prefix (and DESTDIR),
+# and the folders it created, when they are left empty.
 uninstall:
-	scripts/uninstall.sh "$$(realpath -m -- "$(PREFIX)")"
+	scripts/uninstall.sh "$(install_prefix)"
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

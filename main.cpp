@@ -31,7 +31,9 @@ int main(int /*argc*/, char* argv[]) {
   static int toolkit_argc = 1;
   static char* toolkit_argv[] = {argv[0], nullptr};
   QApplication application(toolkit_argc, toolkit_argv);
-  QApplication::setApplicationName(QString::fromLatin1(vorlanta::version::kProductName));
+  // The application name is the class of the program's windows, which the desktop entry names.
+  QApplication::setApplicationName(QString::fromLatin1(vorlanta::version::kProgramName));
+  QGuiApplication::setDesktopFileName(QStringLiteral("vorlanta"));
   QApplication::setApplicationVersion(QString::fromLatin1(vorlanta::version::kFileVersion));
   vorlanta::ProgramParts parts = vorlanta::StandardParts();
   vorlanta::AddPreviewParts(parts);

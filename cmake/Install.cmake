@@ -1,17 +1,25 @@
 # What `cmake --install` puts under the prefix. The program writes its page file beside its
 # executable, so the executable lives in a folder of its own, <prefix>/lib/vorlanta, that the
 # user can write, with a link to it in <prefix>/bin. The desktop entry names the executable by its
-# full path, so the menu finds it whether or not <prefix>/bin is on the PATH. Last comes a copy of
-# the install manifest in the program's folder, from which the uninstall removes exactly what was
-# installed. Include this file after every other install rule: the manifest lists what came before.
-set(VORLANTA_PROGRAM_DIR lib/vorlanta)
+# full path, so the menu finds it whether or not <prefix>/bin is on the PATH. Last comes the
+# install manifest in the program's folder, from which the uninstall removes exactly what was
+# installed. Include this file after every other install rule (and InstallFirst.cmake before
+# them): the manifest lists what came before.
+# Sets `out` to `text` written as XML character data.
+function(xml_text out text)
+  string(REPLACE "&" "&amp;" text "${text}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE ">" "&gt;" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
 
 if(VORLANTA_GUI)
   install(TARGETS vorlanta RUNTIME DESTINATION ${VORLANTA_PROGRAM_DIR})
+  # A relative link, so that it points to the program wherever the tree is staged or moved.
   install(CODE [[
-    set(link "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/vorlanta")
+    set(link "${VORLANTA_DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/vorlanta")
     message(STATUS "Installing: ${link}")
-    file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
+    file(MAKE_DIRECTORY "${VORLANTA_DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
     file(REMOVE "${link}")
     file(CREATE_LINK ../lib/vorlanta/vorlanta "${link}" SYMBOLIC)
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
@@ -20,7 +28,18 @@ if(VORLANTA_GUI)
   install(CODE "set(VORLANTA_DESKTOP_ENTRY \"${CMAKE_BINARY_DIR}/vorlanta.desktop\")")
   install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallDesktopEntry.cmake)
 
-  foreach(size 16 24 32 48)
+  # The AppStream description that software centres show. Its screenshot is the picture of the
+  # window in the README, as the project's web site serves it.
+  set(VORLANTA_APPSTREAM_ID org.example.vorlanta)
+  string(REGEX REPLACE "/+$" "" site "${VORLANTA_HOME_PAGE}")
+  set(screenshot "${site}/docs/window.png")
+  xml_text(VORLANTA_XML_HOME_PAGE "${VORLANTA_HOME_PAGE}")
+  xml_text(VORLANTA_XML_SCREENSHOT "${screenshot}")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/vorlanta.metainfo.xml.in
+                 ${CMAKE_BINARY_DIR}/${VORLANTA_APPSTREAM_ID}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/${VORLANTA_APPSTREAM_ID}.metainfo.xml DESTINATION share/metainfo)
+
+  foreach(size 16 24 32 48 64 128 256)
     install(FILES ${PROJECT_SOURCE_DIR}/assets/icons/vorlanta-${size}.png
             DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME vorlanta.png)
   endforeach()
@@ -28,10 +47,4 @@ if(VORLANTA_GUI)
           DESTINATION share/icons/hicolor/scalable/apps)
 endif()
 
-install(CODE [[
-  set(manifest "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/vorlanta/install_manifest.txt")
-  message(STATUS "Installing: ${manifest}")
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${manifest}")
-  list(JOIN CMAKE_INSTALL_MANIFEST_FILES "\n" listed)
-  file(WRITE "${manifest}" "${listed}\n")
-]])
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/WriteInstallManifest.cmake)

@@ -60,13 +60,13 @@ std::string Consequence(bool written) {
   return written ? "; the markup written before it is cut short there" : "; nothing was written";
 }
 
-// Why the stream refused the text; with several inputs, or a named one, the input that holds the
-// byte comes first and the offset is the byte's in it.
+// Why the stream refused the text, with the byte's offset in the input that holds it (a
+// byte-order mark dropped counts); with several inputs, or a named one, that input comes first.
 std::string Refusal(const vorlanta::cli::MarkupStream& stream,
                     const vorlanta::cli::InputChain& input) {
-  if (!input.Named()) return stream.Refusal();
   const auto place = input.Locate(stream.RefusedOffset());
-  return place.input + ": " + stream.RefusalAt(place.offset);
+  const std::string reason = stream.RefusalAt(place.offset);
+  return input.Named() ? place.input + ": " + reason : reason;
 }
 
 int Generate(const vorlanta::cli::MarkupOptions& options) {

@@ -5,30 +5,9 @@
 #include "codegen/glow_markup.h"
 #include "codegen/glow_templates.h"
 #include "core/narrow_codec.h"
-#include "utf8_check.h"
+#include "core/utf8.h"
 
 namespace vorlanta::cli {
-namespace {
-
-// How many bytes the UTF-8 character that `lead` begins takes; 1 for a byte that begins none.
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-  if (lead >= 0xC2) return 2;
-  return 1;
-}
-
-// Where the text's last complete character ends: a character cut short at the end waits.
-std::size_t CompleteEnd(std::string_view text) {
-  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
-    const auto byte = static_cast<unsigned char>(text[text.size() - back]);
-    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    return SequenceLength(byte) > back ? text.size() - back : text.size();
-  }
-  return text.size();
-}
-
-}  // namespace
 
 MarkupStream::MarkupStream(const MarkupOptions& options) : narrow_(options.narrow) {
   const Text strength(narrow::FromUtf8(options.strength));
@@ -44,13 +23,22 @@ MarkupStream::MarkupStream(const MarkupOptions& options) : narrow_(options.narro
 }
 
 bool MarkupStream::Refuse(std::size_t offset, unsigned char byte, bool zero) {
-  char shown[8];
-  std::snprintf(shown, sizeof shown, "0x%02X", byte);
-  refusal_ = zero ? "the input holds a zero byte at byte offset " + std::to_string(offset) +
-                        ", which a text of the window cannot hold"
-                  : "the input is not valid UTF-8: byte " + std::string(shown) +
-                        " at byte offset " + std::to_string(offset) + " begins no valid character";
+  refused_offset_ = offset;
+  refused_byte_ = byte;
+  refused_zero_ = zero;
+  refusal_ = RefusalAt(offset);
   return false;
+}
+
+std::string MarkupStream::RefusalAt(std::size_t offset) const {
+  if (refused_zero_) {
+    return "the input holds a zero byte at byte offset " + std::to_string(offset) +
+           ", which a text of the window cannot hold";
+  }
+  char shown[8];
+  std::snprintf(shown, sizeof shown, "0x%02X", refused_byte_);
+  return "the input is not valid UTF-8: byte " + std::string(shown) + " at byte offset " +
+         std::to_string(offset) + " begins no valid character";
 }
 
 void MarkupStream::Encode(std::string_view utf8, std::string& out) const {
@@ -66,7 +54,7 @@ void MarkupStream::Encode(std::string_view utf8, std::string& out) const {
 bool MarkupStream::Convert(std::string_view complete, std::string& out) {
   // The first fault wins, whichever kind it is, so any pieces name the same byte.
   const std::size_t zero = complete.find('\0');
-  if (const auto bad = FirstInvalidUtf8Byte(complete); bad && *bad < zero) {
+  if (const auto bad = utf8::FirstInvalidByte(complete); bad && *bad < zero) {
     return Refuse(consumed_ + *bad, static_cast<unsigned char>(complete[*bad]), false);
   }
   converted_.clear();
@@ -87,9 +75,9 @@ bool MarkupStream::Convert(std::string_view complete, std::string& out) {
   return true;
 }
 
-bool MarkupStream::Feed(std::string_view utf8, std::string& out) {
-  waiting_ += utf8;
-  std::size_t end = CompleteEnd(waiting_);
+bool MarkupStream::Feed(std::string_view piece, std::string& out) {
+  waiting_ += piece;
+  std::size_t end = utf8::CompleteEnd(waiting_);
   // A CR at the end may be the first half of a line break that the next piece finishes.
   if (end > 0 && end == waiting_.size() && waiting_[end - 1] == '\r') --end;
   const std::string rest = waiting_.substr(end);
@@ -100,7 +88,7 @@ bool MarkupStream::Feed(std::string_view utf8, std::string& out) {
 }
 
 bool MarkupStream::Finish(std::string& out) {
-  if (const std::size_t end = CompleteEnd(waiting_); end < waiting_.size()) {
+  if (const std::size_t end = utf8::CompleteEnd(waiting_); end < waiting_.size()) {
     return Refuse(consumed_ + end, static_cast<unsigned char>(waiting_[end]), false);
   }
   if (!Convert(waiting_, out)) return false;

@@ -15,19 +15,23 @@ struct MarkupOptions {
   bool narrow = false;   // GB18030 output instead of UTF-8
   bool modern = false;   // the modern form, with the halo as a text-shadow
   bool help = false;
-  std::string input_path;  // empty or "-": standard input
+  bool version = false;
+  std::vector<std::string> input_paths;  // read in order as one text; none or "-": standard input
 };
 
 struct ParsedOptions {
   std::optional<MarkupOptions> options;
-  std::string error;  // why the command line was refused, when options is empty
+  std::string error;  // why the command line was refused, in one line, when options is empty
 };
 
 ParsedOptions ParseOptions(const std::vector<std::string_view>& arguments);
 
-// A colour value in decimal (signed, or unsigned up to 0xFFFFFFFF), or #RRGGBB as 0x00BBGGRR.
-std::optional<std::int32_t> ParseColour(std::string_view text);
-
 std::string_view UsageText();
+
+// "vorlanta-markup (Vorlanta) " and the program's version, with a line break.
+std::string VersionText();
+
+// The line after a refusal of the command line that tells where the usage is.
+std::string_view UsageHint();
 
 }  // namespace vorlanta::cli

@@ -17,11 +17,13 @@ class InputReader {
   // which Error() then names with the system's reason.
   bool Next(std::string& piece);
   [[nodiscard]] const std::string& Error() const noexcept { return error_; }
+  // As a message names the input: "standard input", or the path in double quotes.
+  [[nodiscard]] const std::string& Name() const noexcept { return name_; }
 
   static constexpr std::size_t kPiece = 1 << 20;
 
  private:
-  std::string name_;  // as a message names the input
+  std::string name_;
   int fd_ = -1;
   bool owned_ = false;
   std::string error_;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
+#include "colour_value.h"
 #include "glow_halo.h"
 
 namespace vorlanta::glow {
@@ -35,12 +35,6 @@ std::string_view Unquoted(std::string_view value) {
   return value;
 }
 
-std::string Hex(std::uint32_t rgb) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(rgb & 0xFFFFFFu));
-  return text;
-}
-
 // Decimal digits with an optional sign, taken modulo 2^32: 0x00BBGGRR, red in the low byte.
 std::optional<std::string> DecimalColour(std::string_view value) {
   bool negative = false;
@@ -52,10 +46,7 @@ std::optional<std::string> DecimalColour(std::string_view value) {
   std::uint32_t number = 0;
   for (const char digit : value) number = number * 10u + static_cast<std::uint32_t>(digit - '0');
   if (negative) number = 0u - number;
-  const std::uint32_t red = number & 0xFFu;
-  const std::uint32_t green = (number >> 8) & 0xFFu;
-  const std::uint32_t blue = (number >> 16) & 0xFFu;
-  return Hex(red << 16 | green << 8 | blue);
+  return HtmlColour(number);
 }
 
 // "#RRGGBB" or "#AARRGGBB", the hash optional; the alpha is dropped.

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "utf8.h"
+
 namespace vorlanta::narrow {
 namespace {
 
@@ -309,38 +311,6 @@ const unsigned char* ConvertNarrowPiece(Sink& sink, const unsigned char* from,
   return reinterpret_cast<const unsigned char*>(source);
 }
 
-// The end of the well-formed UTF-8 sequence of one character that begins at `from`, its value in
-// `code_point`; `from` itself when there is none there (a stray continuation byte, a sequence cut
-// short, an overlong form, a surrogate, a value beyond U+10FFFF).
-const unsigned char* Utf8CharacterEnd(const unsigned char* from, const unsigned char* end,
-                                      char32_t& code_point) {
-  const unsigned char lead = *from;
-  int length = 0;
-  char32_t value = 0;
-  char32_t smallest = 0;
-  if (lead < 0x80) {
-    code_point = lead;
-    return from + 1;
-  }
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1FU, smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0FU, smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07U, smallest = 0x10000;
-  } else {
-    return from;
-  }
-  if (end - from < length) return from;
-  for (int i = 1; i < length; ++i) {
-    if ((from[i] & 0xC0) != 0x80) return from;
-    value = (value << 6) | (from[i] & 0x3FU);
-  }
-  if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return from;
-  code_point = value;
-  return from + length;
-}
-
 // Appends the narrow form of `count` code units, all of them whole scalar values; one that the
 // converter had no mapping for would come out as '?'.
 void PutNarrow(Sink& sink, const UChar* units, std::size_t count) {
@@ -373,7 +343,7 @@ const unsigned char* ConvertUtf8Piece(Sink& sink, const unsigned char* from,
   const unsigned char* at = from;
   while (at < end && count + 2 <= kPieceUnits) {
     char32_t code_point = 0;
-    const unsigned char* next = Utf8CharacterEnd(at, end, code_point);
+    const unsigned char* next = utf8::CharacterEnd(at, end, code_point);
     if (next == at || code_point < 0x80 || code_point >= 0x10000 || tables.Code(code_point) != 0) {
       break;
     }
@@ -447,7 +417,7 @@ std::string FromUtf8(std::string_view utf8) {
   const unsigned char* const end = at + utf8.size();
   while (at < end) {
     char32_t code_point = 0;
-    const unsigned char* next = Utf8CharacterEnd(at, end, code_point);
+    const unsigned char* next = utf8::CharacterEnd(at, end, code_point);
     if (next == at) {
       sink.Append(std::string_view(&kNarrowReplacement, 1));
       ++at;

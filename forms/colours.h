@@ -1,20 +1,22 @@
 #pragma once
+// A ColourValue (0x00BBGGRR, see codegen/colour_value.h) as the toolkit's colour, and back.
 
 #include <QColor>
 #include <cstdint>
 
+#include "codegen/colour_value.h"
+
 namespace vorlanta {
 
-// A colour value 0x00BBGGRR, red in the low byte.
 inline QColor ToQColor(std::uint32_t value) {
-  return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                static_cast<int>((value >> 16) & 0xFF));
+  const Rgb rgb = ChannelsOf(value);
+  return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
 inline std::uint32_t FromQColor(const QColor& colour) {
-  return static_cast<std::uint32_t>(colour.red()) |
-         (static_cast<std::uint32_t>(colour.green()) << 8) |
-         (static_cast<std::uint32_t>(colour.blue()) << 16);
+  return ColourValueOf({static_cast<std::uint8_t>(colour.red()),
+                        static_cast<std::uint8_t>(colour.green()),
+                        static_cast<std::uint8_t>(colour.blue())});
 }
 
 }  // namespace vorlanta

@@ -94,6 +94,11 @@ TEST(MarkupStream, ARefusalNamesTheOffsetInTheWholeInputWhateverThePieces) {
       EXPECT_FALSE(fed) << cut;
       EXPECT_NE(stream.Refusal().find("byte offset " + std::to_string(c.offset)), std::string::npos)
           << stream.Refusal() << " cut at " << cut;
+      EXPECT_EQ(stream.RefusedOffset(), c.offset) << " cut at " << cut;
+      EXPECT_NE(
+          stream.RefusalAt(c.offset + 100).find("byte offset " + std::to_string(c.offset + 100)),
+          std::string::npos)
+          << "the same reason, at the offset given";
     }
   }
 }

@@ -201,9 +201,12 @@ TEST_P(ModernFormPreviewTest, TheModernFormCarriesTheHaloThatThePreviewPaintsFor
   }
 }
 
-const HaloCase kHaloCases[] = {{"1", 65280}, {"3", 255},  {"10", 16711680}, {"99", -1},
-                               {"", 0},      {"ab", 255}, {"-1", 255},      {" 3", 255},
-                               {"'5", 255},  {"1)", 255}, {",9", 255},      {"\"", 255}};
+// The colours include one with all three channels different (#123456), so that the script's
+// unpacking of the colour value and the markup's are compared channel by channel.
+const HaloCase kHaloCases[] = {{"1", 65280},  {"3", 255},  {"10", 16711680}, {"99", -1},
+                               {"", 0},       {"ab", 255}, {"-1", 255},      {" 3", 255},
+                               {"'5", 255},   {"1)", 255}, {",9", 255},      {"\"", 255},
+                               {"4", 5649426}};
 
 INSTANTIATE_TEST_SUITE_P(Strengths, ModernFormPreviewTest, ::testing::ValuesIn(kHaloCases));
 

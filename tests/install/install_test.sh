@@ -52,6 +52,7 @@ appstream_id=org.example.vorlanta
 install_into "$prefix"
 
 expect_file bin/vorlanta-markup
+expect_file share/man/man1/vorlanta-markup.1
 [ -x "$prefix/bin/vorlanta-markup" ] || fail "bin/vorlanta-markup is not executable"
 got="$(printf 'a b\nc' | "$prefix/bin/vorlanta-markup" --colour '#FF0000')"
 want='<TABLE style="FILTER: glow(color=255, strength=1)" width=287>a&nbsp;b</P>c<TBODY></TBODY></TABLE>'
@@ -70,6 +71,7 @@ has_section "$build/cli/vorlanta-markup" .symtab || fail "the build's vorlanta-m
 
 if [ "$gui" = ON ]; then
   expect_file lib/vorlanta/vorlanta
+  expect_file share/man/man1/vorlanta.1
   [ -x "$prefix/lib/vorlanta/vorlanta" ] || fail "lib/vorlanta/vorlanta is not executable"
   [ "$(readlink "$prefix/bin/vorlanta")" = ../lib/vorlanta/vorlanta ] ||
     fail "bin/vorlanta is no link to ../lib/vorlanta/vorlanta"

@@ -3,13 +3,14 @@
 
 #include <string>
 
+#include "core/file_descriptor.h"
+
 namespace vorlanta::cli {
 
 class InputReader {
  public:
   // An empty path or "-" reads standard input.
   explicit InputReader(const std::string& path);
-  ~InputReader();
   InputReader(const InputReader&) = delete;
   InputReader& operator=(const InputReader&) = delete;
 
@@ -22,8 +23,8 @@ class InputReader {
 
  private:
   std::string name_;  // as a message names the input
-  int fd_ = -1;
-  bool owned_ = false;
+  FileDescriptor file_;  // a named file; standard input is not this reader's to close
+  int fd_ = -1;          // what is read: the named file or standard input
   std::string error_;
 };
 

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "forms/program.h"
 #include "forms/program_state.h"
@@ -22,6 +21,7 @@
 #include "bench_window.h"
 #include "core/memory.h"
 #include "core/narrow_codec.h"
+#include "core/process_files.h"
 #include "core/run_directory.h"
 #include "inputs.h"
 #include "preview/engine_start.h"
@@ -34,11 +34,8 @@ namespace vorlanta::bench {
 namespace {
 
 double ResidentMegabytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0;
-  long resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+  const long long kb = ReadNamedNumber(ProcessFilePath(getpid(), "status"), "VmRSS").value_or(0);
+  return static_cast<double>(kb) / 1024;
 }
 
 HtmlViewControl* View() {

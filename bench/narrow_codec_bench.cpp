@@ -101,8 +101,8 @@ double MedianMilliseconds(const std::function<std::size_t()>& run, int repetitio
 
 int main() {
   using namespace vorlanta::bench;
-  const IconvConverter iconv_from_utf8("GB18030", "UTF-8", "?");
-  const IconvConverter iconv_to_utf8("UTF-8", "GB18030", "\xEF\xBF\xBD");
+  const IconvConverter iconv_from_utf8(vorlanta::narrow::kCodePageName, "UTF-8", "?");
+  const IconvConverter iconv_to_utf8("UTF-8", vorlanta::narrow::kCodePageName, "\xEF\xBF\xBD");
   std::printf("%-12s %9s | %12s %12s %7s | %12s %12s %7s\n", "input", "narrow", "FromUtf8 ICU",
               "iconv", "ratio", "ToUtf8 ICU", "iconv", "ratio");
   for (const std::size_t size : {std::size_t{1} << 20, std::size_t{16} << 20}) {

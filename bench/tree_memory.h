@@ -4,20 +4,17 @@
 
 #include <unistd.h>
 
-#include <fstream>
-#include <string>
+#include <optional>
 
+#include "core/process_files.h"
 #include "platform/child_processes.h"
 
 namespace vorlanta::bench {
 
 inline double PssKb(pid_t process) {
-  double kb = 0;
-  std::ifstream rollup("/proc/" + std::to_string(process) + "/smaps_rollup");
-  for (std::string line; std::getline(rollup, line);) {
-    if (line.rfind("Pss:", 0) == 0) kb += std::stod(line.substr(4));
-  }
-  return kb;
+  const std::optional<long long> kb =
+      ReadNamedNumber(ProcessFilePath(process, "smaps_rollup"), "Pss");
+  return static_cast<double>(kb.value_or(0));
 }
 
 inline double TreeMemoryMb() {

@@ -11,13 +11,9 @@ namespace vorlanta::cli {
 InputReader::InputReader(const std::string& path) {
   const std::string file = path == "-" ? std::string() : path;
   name_ = file.empty() ? std::string("standard input") : "\"" + file + "\"";
-  owned_ = !file.empty();
-  fd_ = owned_ ? ::open(file.c_str(), O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
+  if (!file.empty()) file_.Reset(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  fd_ = file.empty() ? STDIN_FILENO : file_.get();
   if (fd_ < 0) error_ = "cannot open " + name_ + ": " + std::strerror(errno);
-}
-
-InputReader::~InputReader() {
-  if (owned_ && fd_ >= 0) ::close(fd_);
 }
 
 bool InputReader::Next(std::string& piece) {

@@ -3,13 +3,14 @@
 
 #include <string>
 
+#include "core/file_descriptor.h"
+
 namespace vorlanta::cli {
 
 class InputReader {
  public:
   // An empty path or "-" reads standard input.
   explicit InputReader(const std::string& path);
-  ~InputReader();
   InputReader(const InputReader&) = delete;
   InputReader& operator=(const InputReader&) = delete;
 
@@ -23,9 +24,9 @@ class InputReader {
   static constexpr std::size_t kPiece = 1 << 20;
 
  private:
-  std::string name_;
-  int fd_ = -1;
-  bool owned_ = false;
+  std::string name_;  // as a message names the input
+  FileDescriptor file_;  // a named file; standard input is not this reader's to close
+  int fd_ = -1;          // what is read: the named file or standard input
   std::string error_;
 };
 

@@ -13,23 +13,24 @@
 namespace vorlanta::narrow {
 namespace {
 
-// ICU's converter holds the whole of GB18030: every Unicode scalar value has a narrow form, the
-// private-use characters included, and comes back from it unchanged.
-constexpr const char* kNarrowCodePage = "gb18030";
 constexpr std::string_view kUtf8Replacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr char kNarrowReplacement = '?';
 
 // What the converter is handed at one time, in UTF-16 code units, its own form.
 constexpr std::size_t kPieceUnits = 4096;
 
-// One converter for the life of the thread. It stops at the first byte or character it cannot
-// convert, and the code around it decides what stands in its place.
+// One converter for the life of the thread. ICU's converter holds the whole of GB18030: every
+// Unicode scalar value has a narrow form, the private-use characters included, and comes back
+// from it unchanged. It stops at the first byte or character it cannot convert, and the code
+// around it decides what stands in its place.
 class Converter {
  public:
   Converter() {
     UErrorCode status = U_ZERO_ERROR;
-    handle_ = ucnv_open(kNarrowCodePage, &status);
-    if (U_FAILURE(status)) throw std::runtime_error("ICU has no converter for GB18030");
+    handle_ = ucnv_open(kCodePageName, &status);
+    if (U_FAILURE(status)) {
+      throw std::runtime_error(std::string("ICU has no converter for ") + kCodePageName);
+    }
     ucnv_setToUCallBack(handle_, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     ucnv_setFromUCallBack(handle_, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
   }

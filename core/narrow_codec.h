@@ -7,6 +7,10 @@
 
 namespace vorlanta::narrow {
 
+// The code page's name, as ICU's converters, iconv, the web engine and a page's charset all know
+// it (each of them reads it without regard to case).
+inline constexpr char kCodePageName[] = "GB18030";
+
 // Bytes that are no valid narrow character come out as U+FFFD, one per byte.
 std::string ToUtf8(std::string_view narrow);
 

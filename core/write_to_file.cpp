@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "file_descriptor.h"
 #include "run_directory.h"
 
 namespace vorlanta {
@@ -19,36 +20,11 @@ namespace {
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr mode_t kPermissionBits = 07777;
 
-// Closes the descriptor on every path out; Close() reports whether the close itself worked.
-class FileHandle {
- public:
-  explicit FileHandle(int descriptor = -1) noexcept : descriptor_(descriptor) {}
-  FileHandle(FileHandle&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  FileHandle& operator=(FileHandle&& other) noexcept {
-    if (this != &other) {
-      if (descriptor_ >= 0) ::close(descriptor_);
-      descriptor_ = std::exchange(other.descriptor_, -1);
-    }
-    return *this;
-  }
-  ~FileHandle() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-  }
-  [[nodiscard]] int get() const noexcept { return descriptor_; }
-  [[nodiscard]] bool valid() const noexcept { return descriptor_ >= 0; }
-  bool Close() noexcept { return ::close(std::exchange(descriptor_, -1)) == 0; }
-
- private:
-  int descriptor_;
-};
-
 // The new content's file beside the name, removed again unless it has taken the name.
 class SiblingFile {
  public:
   SiblingFile() = default;
-  SiblingFile(std::string path, FileHandle handle)
+  SiblingFile(std::string path, FileDescriptor handle)
       : path_(std::move(path)), handle_(std::move(handle)) {}
   SiblingFile(SiblingFile&& other) noexcept
       : path_(std::exchange(other.path_, {})), handle_(std::move(other.handle_)) {}
@@ -59,7 +35,7 @@ class SiblingFile {
     if (!path_.empty()) ::unlink(path_.c_str());
   }
 
-  [[nodiscard]] FileHandle& handle() noexcept { return handle_; }
+  [[nodiscard]] FileDescriptor& handle() noexcept { return handle_; }
   [[nodiscard]] bool valid() const noexcept { return handle_.valid(); }
 
   // Puts this file in place of `name`; false, with errno, when the system refuses.
@@ -71,7 +47,7 @@ class SiblingFile {
 
  private:
   std::string path_;
-  FileHandle handle_;
+  FileDescriptor handle_;
 };
 
 std::pair<std::string, std::string> FolderAndLeaf(const std::string& path) {
@@ -97,7 +73,7 @@ SiblingFile CreateSibling(const std::string& path) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = folder + "/." + leaf + "." + std::to_string(::getpid()) + "-" +
                              std::to_string(static_cast<unsigned long long>(now) + ++made);
-    FileHandle handle(
+    FileDescriptor handle(
         ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (handle.valid()) return {name, std::move(handle)};
     if (errno != EEXIST) break;
@@ -108,8 +84,9 @@ SiblingFile CreateSibling(const std::string& path) {
 // An existing regular file at the name, opened without being changed, so that it can be checked
 // for a lock and held while the new content is written. Opened without blocking and without
 // following a link: what stands there may have changed since it was looked at.
-std::optional<FileHandle> OpenExisting(const std::string& path) {
-  FileHandle file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+std::optional<FileDescriptor> OpenExisting(const std::string& path) {
+  FileDescriptor file(
+      ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
   if (!file.valid()) return std::nullopt;
   return file;
 }
@@ -140,7 +117,7 @@ WriteOutcome Failed(WriteStep step, int error = errno) { return {step, error}; }
 // locked, and handed back held; a link is replaced as it is; nothing there is a new file.
 struct Existing {
   WriteOutcome refusal;
-  std::optional<FileHandle> held;
+  std::optional<FileDescriptor> held;
   std::optional<mode_t> mode;  // the permission bits to keep
 };
 
@@ -155,7 +132,7 @@ Existing LookAtName(const std::string& path) {
   // reader never reads would wait for ever: they are not even opened.
   if (!S_ISREG(info.st_mode)) return {Failed(WriteStep::kKind, S_ISDIR(info.st_mode) ? EISDIR : 0)};
   if ((info.st_mode & kAnyWriteBit) == 0) return {Failed(WriteStep::kReadOnly, EACCES)};
-  std::optional<FileHandle> file = OpenExisting(path);
+  std::optional<FileDescriptor> file = OpenExisting(path);
   if (!file && errno == ELOOP) return {};  // a link put there meanwhile: it is replaced
   if (!file) {
     const bool read_only = errno == EACCES || errno == EROFS || errno == ETXTBSY;

@@ -14,7 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "core/file_descriptor.h"
 
 extern char** environ;
 
@@ -59,11 +62,11 @@ bool WriteAll(int descriptor, const QByteArray& bytes) {
 // xclip reads the text from its input, then serves it from a process of its own in the
 // background, in a session of its own, so the end of this program's processes leaves it alone.
 void StartKeeper(const QString& program, const QByteArray& utf8) {
-  int input[2];
-  if (::pipe2(input, O_CLOEXEC) != 0) return;
+  std::optional<Pipe> input = OpenPipe();
+  if (!input) return;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, input->read_end.get(), STDIN_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -75,15 +78,12 @@ void StartKeeper(const QString& program, const QByteArray& utf8) {
   const int spawned = posix_spawn(&keeper, path.c_str(), &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  ::close(input[0]);
-  if (spawned != 0) {
-    ::close(input[1]);
-    return;
-  }
+  input->read_end.Reset();
+  if (spawned != 0) return;
   // A keeper that has gone away must not end this process with SIGPIPE.
   const auto previous = std::signal(SIGPIPE, SIG_IGN);
-  WriteAll(input[1], utf8);
-  ::close(input[1]);
+  WriteAll(input->write_end.get(), utf8);
+  input->write_end.Reset();
   std::signal(SIGPIPE, previous);
   // The first process hands the text to its background copy and ends.
   ::waitpid(keeper, nullptr, 0);

@@ -1,6 +1,5 @@
 #include "detached_start.h"
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,8 +8,11 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/file_descriptor.h"
 
 extern char** environ;
 
@@ -18,9 +20,6 @@ namespace vorlanta::platform {
 namespace {
 
 constexpr int kPollMs = 20;
-
-// Both ends closed on exec, so that the started program holds neither.
-bool MakePipe(int ends[2]) { return ::pipe2(ends, O_CLOEXEC) == 0; }
 
 void Sleep(int milliseconds) {
   const timespec pause{0, static_cast<long>(milliseconds) * 1000000L};
@@ -97,31 +96,33 @@ bool StartDetachedWatched(const QString& program, const QStringList& arguments,
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
 
-  int report[2];
-  if (!MakePipe(report)) return false;
+  // Both ends closed on exec, so that the started program holds neither.
+  std::optional<Pipe> report = OpenPipe();
+  if (!report) return false;
   const pid_t helper = ::fork();
   if (helper == 0) {
-    ::close(report[0]);
-    RunHelper(path.c_str(), argv.data(), report[1]);
+    report->read_end.Reset();
+    RunHelper(path.c_str(), argv.data(), report->write_end.get());
   }
-  ::close(report[1]);
+  report->write_end.Reset();
   unsigned char started = 0;
-  const ssize_t got = helper > 0 ? ReadRetrying(report[0], &started, 1) : -1;
+  const ssize_t got = helper > 0 ? ReadRetrying(report->read_end.get(), &started, 1) : -1;
   if (helper < 0 || got != 1 || started != 1) {
-    ::close(report[0]);
+    report->read_end.Reset();
     if (helper > 0) ::waitpid(helper, nullptr, 0);
     return false;
   }
   // The rest comes while the event loop runs: a status byte, or the end of the pipe once the
-  // helper is done watching. Either way the helper is collected then.
-  auto* notifier = new QSocketNotifier(report[0], QSocketNotifier::Read);
+  // helper is done watching. Either way the helper is collected then. The notifier holds the
+  // read end from here on, and its handler closes it.
+  auto* notifier = new QSocketNotifier(report->read_end.Release(), QSocketNotifier::Read);
   QObject::connect(notifier, &QSocketNotifier::activated, notifier,
                    [notifier, helper, on_failure = std::move(on_failure)] {
                      unsigned char status = 0;
-                     const int fd = static_cast<int>(notifier->socket());
-                     const bool failed = ReadRetrying(fd, &status, 1) == 1;
+                     FileDescriptor read_end(static_cast<int>(notifier->socket()));
+                     const bool failed = ReadRetrying(read_end.get(), &status, 1) == 1;
                      notifier->setEnabled(false);
-                     ::close(fd);
+                     read_end.Reset();
                      ::waitpid(helper, nullptr, 0);
                      notifier->deleteLater();
                      if (failed && on_failure) on_failure(status);

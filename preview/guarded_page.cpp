@@ -3,6 +3,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 
+#include "core/narrow_codec.h"
 #include "own_scripts.h"
 
 namespace vorlanta {
@@ -81,7 +82,8 @@ bool GuardedPage::CanWriteInPlace(const QUrl& address, const QByteArray& bytes) 
 void GuardedPage::WriteInPlace(const QUrl& address, const QByteArray& bytes) {
   const quint64 write = ++requests_;
   const QString script = InPlaceWriterSource() + QStringLiteral("('") +
-                         QString::fromLatin1(bytes.toBase64()) + QStringLiteral("')");
+                         QString::fromLatin1(bytes.toBase64()) + QStringLiteral("', '") +
+                         QString::fromLatin1(narrow::kCodePageName) + QStringLiteral("')");
   runJavaScript(script, QWebEngineScript::ApplicationWorld,
                 [this, alive = alive_, address, write](const QVariant& done) {
                   // Going, or another page was asked for since.

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "core/narrow_codec.h"
 #include "core/run_directory.h"
 #include "engine_start.h"
 #include "notice_page.h"
@@ -33,10 +34,6 @@ using platform::ToToolkitText;
 
 // Text sizes from smallest to largest, as zoom factors.
 constexpr double kTextSizes[] = {0.7, 0.85, 1.0, 1.15, 1.3};
-
-// The page files are written in the narrow code page and declare none; the page scheme declares
-// it for them, and this is the fallback for anything else.
-constexpr const char* kPageEncoding = "GB18030";
 
 // A script of ours, run in a world of its own in every page and frame as soon as its document
 // exists.
@@ -190,7 +187,9 @@ void HtmlViewControl::Request(std::function<void()> show) {
 // Offline mode has no counterpart here: the view always loads what it is sent to.
 void HtmlViewControl::ApplySettings(const HtmlViewProperties& properties) {
   QWebEngineSettings* settings = view_->page()->settings();
-  settings->setDefaultTextEncoding(QString::fromLatin1(kPageEncoding));
+  // The page files are written in the narrow code page and declare none; the page scheme
+  // declares it for them, and this is the fallback for anything else.
+  settings->setDefaultTextEncoding(QString::fromLatin1(narrow::kCodePageName));
   settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
   settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
   const auto size = static_cast<std::size_t>(std::clamp(properties.font_size, 0, 4));

@@ -10,7 +10,8 @@ namespace vorlanta {
 QString GlowScriptSource();
 QString HoldScriptSource();
 QString NoPickersScriptSource();
-// A function expression of one argument: the page's bytes in base 64.
+// A function expression of two arguments: the page's bytes in base 64, and the name of the code
+// page that the page scheme declares for page files.
 QString InPlaceWriterSource();
 
 }  // namespace vorlanta

@@ -14,13 +14,14 @@
 #include <memory>
 #include <utility>
 
+#include "core/file_descriptor.h"
+#include "core/narrow_codec.h"
 #include "notice_page.h"
 #include "page_scheme.h"
 
 namespace vorlanta {
 namespace {
 
-constexpr char kPageType[] = "text/html;charset=gb18030";
 constexpr char kNoticeType[] = "text/html;charset=utf-8";
 
 // The path with every link followed, or empty when it does not exist.
@@ -29,21 +30,6 @@ QByteArray ResolvedPath(const QByteArray& path) {
                                                              &std::free);
   return resolved ? QByteArray(resolved.get()) : QByteArray();
 }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  [[nodiscard]] int get() const { return fd_; }
-  int Release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 // The whole reply in one buffer, which the job owns from here on; the bytes are shared, not
 // copied.
@@ -65,7 +51,7 @@ int OpenFileInFolder(const QByteArray& path, const QByteArray& folder) {
   if (!resolved.startsWith(folder)) return -1;
   // Opened without following a link and without waiting for a writer, then checked itself: a
   // name swapped for a link or a pipe after the check above is refused all the same.
-  Descriptor file(open(resolved.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  FileDescriptor file(open(resolved.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat status {};
   if (file.get() < 0 || fstat(file.get(), &status) != 0) return -1;
   if (!S_ISREG(status.st_mode)) {
@@ -78,7 +64,9 @@ int OpenFileInFolder(const QByteArray& path, const QByteArray& folder) {
 QByteArray ContentTypeOf(const QString& path) {
   static const QMimeDatabase types;
   const QMimeType type = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-  if (type.inherits(QStringLiteral("text/html"))) return kPageType;
+  if (type.inherits(QStringLiteral("text/html"))) {
+    return QByteArrayLiteral("text/html;charset=") + narrow::kCodePageName;
+  }
   return type.name().toLatin1();
 }
 

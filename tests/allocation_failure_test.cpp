@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "core/memory.h"
+#include "core/process_files.h"
 #include "core/replace_subtext.h"
 #include "core/text_operations.h"
 
@@ -43,11 +44,8 @@ TEST(AllocationFailureDeathTest, AnUnknownSizeIsSaidToBeUnknown) {
 
 // The address space in use now, from the kernel's own count.
 std::size_t AddressSpaceInUse() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmSize:", 0) == 0) return std::stoul(line.substr(7)) * 1024;
-  }
-  return 0;
+  const long long kb = ReadNamedNumber(ProcessFilePath(getpid(), "status"), "VmSize").value_or(0);
+  return static_cast<std::size_t>(kb) * 1024;
 }
 
 // Sets a reporter that looks for room, limits the address space to a little more than is in use,

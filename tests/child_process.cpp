@@ -1,6 +1,5 @@
 #include "child_process.h"
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,37 +7,24 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+
+#include "core/file_descriptor.h"
 
 extern char** environ;
 
 namespace vorlanta::testing {
 namespace {
 
-class Pipe {
- public:
-  Pipe() {
-    if (::pipe2(ends_, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
-  }
-  Pipe(const Pipe&) = delete;
-  Pipe& operator=(const Pipe&) = delete;
-  ~Pipe() {
-    CloseRead();
-    CloseWrite();
-  }
-  [[nodiscard]] int read_end() const { return ends_[0]; }
-  [[nodiscard]] int write_end() const { return ends_[1]; }
-  void CloseRead() { Close(ends_[0]); }
-  void CloseWrite() { Close(ends_[1]); }
-
- private:
-  static void Close(int& fd) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
-  int ends_[2] = {-1, -1};
-};
+// A new pipe; the test cannot go on without one.
+Pipe NewPipe() {
+  std::optional<Pipe> pipe = OpenPipe();
+  if (!pipe) throw std::runtime_error("pipe2 failed");
+  return std::move(*pipe);
+}
 
 std::string ReadAll(int fd) {
   std::string bytes;
@@ -66,14 +52,14 @@ void WriteAll(int fd, const std::string& bytes) {
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& input) {
   std::signal(SIGPIPE, SIG_IGN);  // a child that exits early must not end the test
-  Pipe in;
-  Pipe out;
-  Pipe err;
+  Pipe in = NewPipe();
+  Pipe out = NewPipe();
+  Pipe err = NewPipe();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in.read_end(), STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out.write_end(), STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err.write_end(), STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, in.read_end.get(), STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out.write_end.get(), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err.write_end.get(), STDERR_FILENO);
 
   std::vector<std::string> words{program};
   words.insert(words.end(), arguments.begin(), arguments.end());
@@ -85,18 +71,18 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + program);
-  in.CloseRead();
-  out.CloseWrite();
-  err.CloseWrite();
+  in.read_end.Reset();
+  out.write_end.Reset();
+  err.write_end.Reset();
 
   ChildResult result;
   // Feed and drain at once, so that neither side waits on a full pipe.
   std::thread feeder([&] {
-    WriteAll(in.write_end(), input);
-    in.CloseWrite();
+    WriteAll(in.write_end.get(), input);
+    in.write_end.Reset();
   });
-  std::thread error_reader([&] { result.err = ReadAll(err.read_end()); });
-  result.out = ReadAll(out.read_end());
+  std::thread error_reader([&] { result.err = ReadAll(err.read_end.get()); });
+  result.out = ReadAll(out.read_end.get());
   error_reader.join();
   feeder.join();
 

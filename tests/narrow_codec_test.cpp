@@ -94,7 +94,7 @@ class IcuYardstick {
  public:
   IcuYardstick() {
     UErrorCode status = U_ZERO_ERROR;
-    converter_ = ucnv_open("gb18030", &status);
+    converter_ = ucnv_open(kCodePageName, &status);
     ucnv_setFromUCallBack(converter_, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                           &status);
     ucnv_setToUCallBack(converter_, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);

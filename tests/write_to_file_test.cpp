@@ -15,8 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
+#include "core/file_descriptor.h"
 #include "core/narrow_codec.h"
 #include "core/text_operations.h"
 
@@ -90,20 +92,20 @@ TEST_F(WriteToFileTest, ReadOnlyFileIsRefusedAndKept) {
 
 TEST_F(WriteToFileTest, FileLockedByAnotherOpenerIsRefusedAndKept) {
   Put("f", "keep me");
-  const int holder = ::open((folder_ / "f").c_str(), O_RDONLY);
-  ASSERT_GE(holder, 0);
-  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  FileDescriptor holder(::open((folder_ / "f").c_str(), O_RDONLY));
+  ASSERT_GE(holder.get(), 0);
+  ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
   EXPECT_FALSE(WriteToFile(NameOf("f"), ToBytes(Text("new"))));
   EXPECT_EQ(Read("f"), "keep me");
-  ::close(holder);
+  holder.Reset();
   EXPECT_TRUE(WriteToFile(NameOf("f"), ToBytes(Text("new"))));
   EXPECT_EQ(Read("f"), "new");
 }
 
 TEST_F(WriteToFileTest, FileLockedByAnotherProcessWithFcntlIsRefused) {
   Put("f", "keep me");
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
+  const std::optional<Pipe> ready = OpenPipe();
+  ASSERT_TRUE(ready);
   const pid_t child = ::fork();
   if (child == 0) {
     const int fd = ::open((folder_ / "f").c_str(), O_RDWR);
@@ -111,18 +113,16 @@ TEST_F(WriteToFileTest, FileLockedByAnotherProcessWithFcntlIsRefused) {
     region.l_type = F_WRLCK;
     region.l_whence = SEEK_SET;
     ::fcntl(fd, F_SETLKW, &region);
-    (void)!::write(ready[1], "x", 1);
+    (void)!::write(ready->write_end.get(), "x", 1);
     ::pause();
     ::_exit(0);
   }
   char signal = 0;
-  ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+  ASSERT_EQ(::read(ready->read_end.get(), &signal, 1), 1);
   EXPECT_FALSE(WriteToFile(NameOf("f"), ToBytes(Text("new"))));
   EXPECT_EQ(Read("f"), "keep me");
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
-  ::close(ready[0]);
-  ::close(ready[1]);
 }
 
 TEST_F(WriteToFileTest, MissingOrWriteProtectedFolderIsRefused) {
@@ -240,47 +240,44 @@ TEST_F(WriteToFileReplacesTest, NothingIsLeftBesideTheFile) {
 TEST_F(WriteToFileRefusesTest, ANamedPipeWhoseReaderNeverReads) {
   const fs::path pipe = folder_ / "演示.htm";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
+  const std::optional<Pipe> ready = OpenPipe();
+  ASSERT_TRUE(ready);
   const pid_t reader = ::fork();
   ASSERT_GE(reader, 0);
   if (reader == 0) {
     const int fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
-    (void)!::write(ready[1], fd >= 0 ? "r" : "x", 1);
+    (void)!::write(ready->write_end.get(), fd >= 0 ? "r" : "x", 1);
     ::pause();
     ::_exit(0);
   }
   char state = 0;
-  ASSERT_EQ(::read(ready[0], &state, 1), 1);
+  ASSERT_EQ(::read(ready->read_end.get(), &state, 1), 1);
   ASSERT_EQ(state, 'r');
 
   const ByteSet page = ToBytes(Text(std::string(1 << 20, 'x')));  // far more than a pipe holds
   EXPECT_FALSE(WriteToFile(NameOf("演示.htm"), page));
 
   // Whatever had been written would still sit in the pipe: a second reader drains it.
-  const int drain = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(drain, 0);
+  FileDescriptor drain(::open(pipe.c_str(), O_RDONLY | O_NONBLOCK));
+  ASSERT_GE(drain.get(), 0);
   char byte = 0;
-  EXPECT_LE(::read(drain, &byte, 1), 0);
-  ::close(drain);
+  EXPECT_LE(::read(drain.get(), &byte, 1), 0);
+  drain.Reset();
   ::kill(reader, SIGKILL);
   ::waitpid(reader, nullptr, 0);
-  ::close(ready[0]);
-  ::close(ready[1]);
 }
 
 TEST_F(WriteToFileRefusesTest, ASocket) {
   const fs::path name = folder_ / "演示.htm";
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
+  const FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM, 0));
+  ASSERT_GE(listener.get(), 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   ASSERT_LT(name.native().size(), sizeof address.sun_path);
   std::copy(name.native().begin(), name.native().end(), address.sun_path);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   EXPECT_FALSE(Write("演示.htm"));
   EXPECT_TRUE(fs::is_socket(name));
-  ::close(listener);
 }
 
 TEST(WriteToFile, ADeviceIsNoFile) {
@@ -379,10 +376,9 @@ TEST_F(WriteToFileTest, ARefusalNamesItsStepAndTheSystemsReason) {
   EXPECT_EQ(read_only.step, WriteStep::kReadOnly);
   EXPECT_EQ(read_only.error, EACCES);
   Put("locked", "keep");
-  const int holder = ::open((folder_ / "locked").c_str(), O_RDONLY);
-  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  const FileDescriptor holder(::open((folder_ / "locked").c_str(), O_RDONLY));
+  ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
   EXPECT_EQ(WriteFileReplacing(NameOf("locked"), {&bytes}).step, WriteStep::kInUse);
-  ::close(holder);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <fstream>
 
+#include "core/process_files.h"
 #include "page_probe.h"
 #include "window_fixture.h"
 
@@ -114,11 +115,7 @@ QString TextAndGlow() {
 
 // The page process's parent: the helper that starts page processes, or this process itself.
 pid_t ParentOf(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("PPid:", 0) == 0) return static_cast<pid_t>(std::stol(line.substr(5)));
-  }
-  return 0;
+  return static_cast<pid_t>(ReadNamedNumber(ProcessFilePath(pid, "status"), "PPid").value_or(0));
 }
 
 pid_t PageProcess() { return static_cast<pid_t>(Page()->renderProcessPid()); }

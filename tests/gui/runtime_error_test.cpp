@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "core/memory.h"
+#include "core/process_files.h"
 #include "core/text_operations.h"
 #include "platform/child_processes.h"
 #include "platform/message_box.h"
@@ -141,9 +143,8 @@ TEST(ChildProcessesDeathTest, EndingThemLeavesNothingRunningBelow) {
         // The sleeper, reparented once its shell was gone, ends too; give it a moment to go.
         bool gone = false;
         for (int i = 0; i < 400 && !gone; ++i) {
-          gone = kill(sleeper, 0) != 0 ||
-                 ReadFile("/proc/" + grandchild.substr(0, grandchild.find('\n')) + "/stat")
-                         .find(") Z") != std::string::npos;
+          const std::optional<ProcessStat> stat = ReadProcessStat(ProcessFilePath(sleeper, "stat"));
+          gone = kill(sleeper, 0) != 0 || (stat && stat->state == 'Z');
           if (!gone) usleep(5000);
         }
         std::fprintf(stderr, gone ? "nothing left\n" : "the sleeper still runs\n");

@@ -5,8 +5,9 @@
 #include <QPushButton>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <optional>
 
+#include "core/process_files.h"
 #include "home_page.h"
 #include "platform/brief_note.h"
 #include "platform/run_command_line.h"
@@ -213,18 +214,10 @@ TEST_F(CommandLineTest, WaitingReturnsOnceTheProgramHasEndedAndLeavesNoZombie) {
   EXPECT_EQ(AwaitRecord(), "tool\n[once]\n" + Here() + "\ninherited\n");
   // The started program has ended; none of our children is left unreaped.
   QTest::qWait(100);
-  const std::string parent = std::to_string(getpid());
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = ReadFile(entry.path() / "stat");
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(stat.substr(close + 2));
-    std::string state;
-    std::string ppid;
-    rest >> state >> ppid;
-    EXPECT_FALSE(ppid == parent && state == "Z") << "zombie " << entry.path();
+  for (const pid_t process : ProcessIds()) {
+    const std::optional<ProcessStat> stat = ReadProcessStat(ProcessFilePath(process, "stat"));
+    if (!stat) continue;
+    EXPECT_FALSE(stat->parent == getpid() && stat->state == 'Z') << "zombie " << process;
   }
 }
 

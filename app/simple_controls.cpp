@@ -50,8 +50,8 @@ QSize CaptionRoom(const QLabel* label) {
 // control whose caption would not fit in the window's font draws it in a smaller one.
 template <typename Widget>
 void FitCaption(Widget* control) {
-  const QFont natural = control->parentWidget() != nullptr ? control->parentWidget()->font()
-                                                           : DefaultGuiFont();
+  const QFont natural =
+      control->parentWidget() != nullptr ? control->parentWidget()->font() : DefaultGuiFont();
   const QFont fitting = FittingFont(natural, control->text(), CaptionRoom(control));
   control->setFont(fitting == natural ? QFont() : fitting);  // an empty font inherits the window's
 }

@@ -10,6 +10,9 @@
 #include <QStyleOptionButton>
 #include <cstdlib>
 
+#include "app/colour_palette.h"
+#include "app/palette_colours.h"
+#include "platform/toolkit_text.h"
 #include "tests/child_process.h"
 #include "window_fixture.h"
 
@@ -113,7 +116,7 @@ void ExpectCaptionFits(QWidget* widget) {
 // At whatever desktop font and scale this process has, every caption fits, in the window's own
 // font.
 TEST_F(CaptionFitTest, EveryCaptionFitsItsControl) {
-  const ShownControl captioned[] = {ids::按钮1, ids::按钮2, ids::按钮3,
+  const ShownControl captioned[] = {ids::按钮1, ids::按钮2,   ids::按钮3,
                                     ids::按钮4, ids::选择框1, ids::标签1};
   for (const ShownControl control : captioned) {
     SCOPED_TRACE(::testing::Message() << control << " at " << QApplication::font().pointSize()
@@ -121,6 +124,18 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControl) {
     ExpectCaptionFits(WidgetOf(control));
     EXPECT_EQ(WidgetOf(control)->font(), WidgetOf(control)->window()->font());
   }
+
+  // The palette's own window draws its entries in the main window's font too.
+  QWidget* picker = WidgetOf(ids::颜色选择器1);
+  QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, picker->rect().center());
+  auto* palette = qobject_cast<ColourPalette*>(QApplication::activePopupWidget());
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(QFontInfo(palette->font()).pixelSize(),
+            QFontInfo(picker->window()->font()).pixelSize());
+  EXPECT_LE(
+      QFontMetrics(palette->font()).horizontalAdvance(platform::ToToolkitText(kOtherColoursEntry)),
+      palette->EntryRect(ColourPalette::kOtherColours).width() - 4);
+  palette->close();
 }
 
 // A caption too long for the window's font is drawn smaller, whole; a short one again in the
@@ -130,8 +145,8 @@ TEST_F(CaptionFitTest, OnlyACaptionThatWouldNotFitIsDrawnSmaller) {
     const char* utf8;
     bool smaller;
   };
-  const Case cases[] = {{"自动预览全部内容", true}, {"Auto preview", true},
-                        {"自动预览", false}, {"", false}};
+  const Case cases[] = {
+      {"自动预览全部内容", true}, {"Auto preview", true}, {"自动预览", false}, {"", false}};
   QWidget* box = WidgetOf(ids::选择框1);
   for (const Case& caption : cases) {
     SCOPED_TRACE(caption.utf8);
@@ -162,15 +177,15 @@ struct Desktop {
 
 // The table of desktops: each runs the test above in a process of its own.
 TEST(CaptionFitAtDesktopsTest, EveryCaptionFitsAtEachDesktopFontAndScale) {
-  const Desktop desktops[] = {{9, "1"},  {11, "1"},  {12, "1"},  {9, "1.5"}, {11, "1.5"},
-                              {12, "1.5"}, {9, "2"}, {11, "2"}, {12, "2"}};
+  const Desktop desktops[] = {{9, "1"},    {11, "1"}, {12, "1"}, {9, "1.5"}, {11, "1.5"},
+                              {12, "1.5"}, {9, "2"},  {11, "2"}, {12, "2"}};
   const std::string self = QCoreApplication::applicationFilePath().toStdString();
   for (const Desktop& desktop : desktops) {
-    const ChildResult child = RunChild(
-        "/usr/bin/env",
-        {std::string(kPointsVariable) + "=" + std::to_string(desktop.points),
-         std::string("QT_SCALE_FACTOR=") + desktop.scale, "QT_QPA_PLATFORM=offscreen", self,
-         "--gtest_filter=CaptionFitTest.EveryCaptionFitsItsControl"});
+    const ChildResult child =
+        RunChild("/usr/bin/env",
+                 {std::string(kPointsVariable) + "=" + std::to_string(desktop.points),
+                  std::string("QT_SCALE_FACTOR=") + desktop.scale, "QT_QPA_PLATFORM=offscreen",
+                  self, "--gtest_filter=CaptionFitTest.EveryCaptionFitsItsControl"});
     EXPECT_EQ(child.status, 0) << desktop.points << " pt, scale " << desktop.scale << ":\n"
                                << child.out;
     EXPECT_NE(child.out.find("[  PASSED  ] 1 test."), std::string::npos) << "the test ran";

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QSignalSpy>
-#include <cstdlib>
 #include <filesystem>
 
 #include "window_fixture.h"
@@ -89,10 +88,8 @@ TEST_F(OutsideFirstPlaneTest, ExtensionBIdeographsAreDrawnAsGlyphsInTheBoxesAndT
   const std::string held = Bytes(ReadText(ids::编辑框1));
   EXPECT_NE(held.find("\x95\x32\x83\x37"), std::string::npos)  // 𠀋
       << "the typed ideograph is held as its four GB18030 bytes";
-  if (const char* folder = std::getenv("VORLANTA_X11_ARTEFACTS")) {
-    std::filesystem::create_directories(folder);
-    glyph.save(QString::fromUtf8(folder) + QStringLiteral("/outside-first-plane.png"));
-  }
+  std::filesystem::create_directories(VORLANTA_X11_ARTEFACTS);
+  EXPECT_TRUE(glyph.save(QStringLiteral(VORLANTA_X11_ARTEFACTS "/outside-first-plane.png")));
 
   const ShownControl places[] = {ids::编辑框1, ids::编辑框6, ids::超文本浏览框1};
   for (const ShownControl place : places) {

@@ -42,6 +42,7 @@ ColourPalette::ColourPalette(std::uint32_t current, bool offers_transparent, QWi
       offers_transparent_(offers_transparent),
       highlighted_(0) {
   setAttribute(Qt::WA_DeleteOnClose);
+  if (owner != nullptr) setFont(owner->font());  // a popup window inherits no font by itself
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   const int found = FindCell(current);

@@ -10,6 +10,7 @@
 
 #include "colours.h"
 #include "event_delivery.h"
+#include "fonts.h"
 #include "keyboard.h"
 #include "platform/toolkit_text.h"
 #include "platform/window_position.h"
@@ -52,7 +53,7 @@ MainWindow::MainWindow(WindowId id, const ControlRecord& record)
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(platform::ToToolkitText(properties.title));
   setWindowIcon(ProgramIcon());
-  setFont(QApplication::font());
+  setFont(DefaultGuiFont());
   setAutoFillBackground(true);
   if (properties.background != kButtonFace) {
     QPalette palette = this->palette();

@@ -4,8 +4,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 #include "colours.h"
+#include "fonts.h"
 #include "platform/toolkit_text.h"
 
 namespace vorlanta {
@@ -23,11 +27,42 @@ void FillBackground(QWidget* widget, std::uint32_t background) {
   widget->setPalette(palette);
 }
 
+// The room that the style leaves for a control's caption.
+QSize CaptionRoom(const QPushButton* button) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).size();
+}
+
+QSize CaptionRoom(const QCheckBox* box) {
+  QStyleOptionButton option;
+  option.initFrom(box);
+  option.text = box->text();
+  return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).size();
+}
+
+QSize CaptionRoom(const QLabel* label) {
+  const int margin = label->margin() + std::max(label->indent(), 0);
+  return label->contentsRect().adjusted(margin, margin, -margin, -margin).size();
+}
+
+// The controls keep the places and sizes of the definition whatever font the desktop has: a
+// control whose caption would not fit in the window's font draws it in a smaller one.
+template <typename Widget>
+void FitCaption(Widget* control) {
+  const QFont natural =
+      control->parentWidget() != nullptr ? control->parentWidget()->font() : DefaultGuiFont();
+  const QFont fitting = FittingFont(natural, control->text(), CaptionRoom(control));
+  control->setFont(fitting == natural ? QFont() : fitting);  // an empty font inherits the window's
+}
+
 class ButtonControl : public Control {
  public:
   ButtonControl(WindowId window, const ControlRecord& record, QPushButton* button)
       : Control(window, record, button) {
     button->setText(ToToolkitText(record.As<ButtonProperties>().caption));
+    FitCaption(button);
     button->setAutoDefault(false);  // no button is a default one: Enter never presses one
     button->setDefault(false);
     connect(button, &QPushButton::clicked, this, [this] { Raise(event::kClicked); });
@@ -40,6 +75,7 @@ class CheckBoxControl : public Control {
       : Control(window, record, box), box_(box) {
     const auto& properties = record.As<CheckBoxProperties>();
     box->setText(ToToolkitText(properties.caption));
+    FitCaption(box);
     box->setChecked(properties.ticked);
     FillBackground(box, properties.background);
   }
@@ -52,7 +88,10 @@ class CheckBoxControl : public Control {
 
   void Write(int property, const PropertyValue& value) override {
     if (property == property::kTicked.number) return box_->setChecked(AsInteger(value) == 1);
-    if (property == property::kCaption.number) return box_->setText(ToToolkitText(AsText(value)));
+    if (property == property::kCaption.number) {
+      box_->setText(ToToolkitText(AsText(value)));
+      return FitCaption(box_);
+    }
     Control::Write(property, value);
   }
 
@@ -78,6 +117,7 @@ std::unique_ptr<Control> MakeLabel(WindowId window, const ControlRecord& record,
   label->setText(ToToolkitText(properties.caption));
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   label->setWordWrap(false);
+  FitCaption(label);
   FillBackground(label, properties.background);
   return std::make_unique<Control>(window, record, label);
 }

@@ -3,9 +3,11 @@
 # they are missing. Uses sudo when not run as root.
 set -euo pipefail
 
+# WenQuanYi Zen Hei draws the CJK ideographs of the first plane, HanaMin those beyond it
+# (Extension B and on), for the toolkit's widgets and the web engine alike.
 run_packages=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-webengine-dev libgl-dev libxcb1-dev libicu-dev
-  fonts-wqy-zenhei xvfb x11-utils imagemagick libgl1-mesa-dri python3 xclip)
+  fonts-wqy-zenhei fonts-hanazono xvfb x11-utils imagemagick libgl1-mesa-dri python3 xclip)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev desktop-file-utils appstream groff-base openbox xdotool xclip wmctrl
   chromium firefox-esr xfce4-clipman)

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-#include "codegen/colour_value.h"
+#include "core/colour_value.h"
 #include "css_colour_names.h"
 
 namespace vorlanta::cli {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "codegen/colour_value.h"
+#include "core/colour_value.h"
 
 namespace vorlanta::cli {
 namespace {

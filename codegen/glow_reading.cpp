@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "colour_value.h"
+#include "core/colour_value.h"
 #include "glow_halo.h"
 
 namespace vorlanta::glow {

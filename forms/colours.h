@@ -1,10 +1,10 @@
 #pragma once
-// A ColourValue (0x00BBGGRR, see codegen/colour_value.h) as the toolkit's colour, and back.
+// A ColourValue (0x00BBGGRR, see core/colour_value.h) as the toolkit's colour, and back.
 
 #include <QColor>
 #include <cstdint>
 
-#include "codegen/colour_value.h"
+#include "core/colour_value.h"
 
 namespace vorlanta {
 

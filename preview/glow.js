@@ -27,7 +27,7 @@
   const DEFAULT_STRENGTH = 5;
 
   // The colour number is 0x00BBGGRR, red in the low byte, as a signed 32-bit decimal: the
-  // packing of codegen/colour_value.h, which the modern form's halo is written with. The preview
+  // packing of core/colour_value.h, which the modern form's halo is written with. The preview
   // tests of the modern form compare the halo painted here with that one, colour for colour.
   function colourOf(value) {
     if (/^[+-]?\d+$/.test(value)) {

@@ -10,8 +10,8 @@
 #include <QStyleOptionButton>
 #include <cstdlib>
 
-#include "app/colour_palette.h"
-#include "app/palette_colours.h"
+#include "forms/colour_palette.h"
+#include "forms/palette_colours.h"
 #include "platform/toolkit_text.h"
 #include "tests/child_process.h"
 #include "window_fixture.h"

@@ -3,8 +3,9 @@
 # they are missing. Uses sudo when not run as root.
 set -euo pipefail
 
+# libxkbcommon-dev: the toolkit's CMake package for Qt Gui looks for it, and says so without it.
 run_packages=(build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-webengine-dev libgl-dev libxcb1-dev libicu-dev
+  qt6-base-dev qt6-webengine-dev libgl-dev libxcb1-dev libxkbcommon-dev libicu-dev
   fonts-wqy-zenhei xvfb x11-utils imagemagick libgl1-mesa-dri python3 xclip)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev desktop-file-utils openbox xdotool xclip wmctrl

@@ -33,6 +33,15 @@ struct Case {
   std::string expected;
 };
 
+// A failing row shows its name and its command line.
+std::string CommandLine(const std::vector<std::string>& arguments) {
+  std::string line = "vorlanta-markup";
+  for (const std::string& argument : arguments) line += " '" + argument + "'";
+  return line;
+}
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name << ": " << CommandLine(c.arguments); }
+
 class MarkupToolTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(MarkupToolTest, PrintsTheWindowsMarkup) {
@@ -144,6 +153,10 @@ struct Refusal {
   int status;
   std::string message;  // a part of what standard error says
 };
+
+void PrintTo(const Refusal& r, std::ostream* out) {
+  *out << r.name << ": " << CommandLine(r.arguments);
+}
 
 class MarkupToolRefusalTest : public ::testing::TestWithParam<Refusal> {};
 

@@ -9,6 +9,7 @@
 #include "child_process.h"
 #include "codegen/glow_templates.h"
 #include "core/narrow_codec.h"
+#include "temp_folder.h"
 
 namespace vorlanta::testing {
 namespace {
@@ -40,7 +41,9 @@ std::string CommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name << ": " << CommandLine(c.arguments); }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name << ": " << CommandLine(c.arguments);
+}
 
 class MarkupToolTest : public ::testing::TestWithParam<Case> {};
 
@@ -89,11 +92,10 @@ TEST(MarkupToolNarrow, EmitsTheGb18030BytesTheWindowWrites) {
 }
 
 TEST(MarkupToolFile, ReadsANamedFileAsItIs) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("vorlanta-markup-input-" + std::to_string(getpid()));
+  const TempFolder folder("markup-input");
+  const std::filesystem::path path = folder.path() / "input.txt";
   std::ofstream(path, std::ios::binary) << "文件 one\ntwo";
   const ChildResult result = RunTool({path.string(), "--strength", "2"});
-  std::filesystem::remove(path);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, Framed("65280", "2", "文件&nbsp;one</P>two"));
 }

@@ -11,8 +11,8 @@
 #include <fstream>
 
 #include "core/run_directory.h"
-#include "preview/page_scheme.h"
 #include "page_probe.h"
+#include "preview/page_scheme.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {

@@ -114,7 +114,7 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 deps-run:
-	scripts/install-deps.sh run
+	@scripts/install-deps.sh run
 
 deps-test:
-	scripts/install-deps.sh test
+	@scripts/install-deps.sh test

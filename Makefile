@@ -9,37 +9,68 @@ CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 300
 PREFIX     ?= $(HOME)/.local
 
-.PHONY: run test build deps-run deps-test configure sanitize-test fuzz-test fuzz bench format \
-        install uninstall
+.PHONY: run test main-test build deps-run deps-test configure sanitize-test fuzz-test fuzz bench \
+        format install uninstall
 
 run: deps-run
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS) --target vorlanta
 	scripts/run.sh $(BUILD)/vorlanta
 
+# Every part of the tests, each one's result line by line, then the sum of the whole run: "N
+# passed, N failed". A part that fails does not stop the others; the status says whether all
+# passed. Configuring says only what is wrong, and building shows only the compiler's messages.
+RESULTS     = $(BUILD)/test-results.tsv
+CONFIGURE   = cmake --log-level=NOTICE -G Ninja
+QUIET_BUILD = -- --quiet
+FUZZ_LOGS   = $(FUZZ_BUILD)/fuzz-logs
+
 test: deps-test
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANTA_WERROR=ON $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j $(JOBS)
-	scripts/with-x-server ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
-	$(MAKE) sanitize-test fuzz-test
+	@rm -f $(RESULTS); mkdir -p $(BUILD); status=0; \
+	export VORLANTA_TEST_RESULTS="$$(realpath $(RESULTS))"; \
+	$(MAKE) --no-print-directory main-test || status=1; \
+	$(MAKE) --no-print-directory sanitize-test || status=1; \
+	$(MAKE) --no-print-directory fuzz-test || status=1; \
+	scripts/test-summary $(RESULTS) tests sanitizer fuzz || status=1; \
+	exit $$status
+
+# The whole program's tests, the X-server ones on a virtual X server of their own.
+main-test:
+	@echo "Building and testing in $(BUILD)"
+	@$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANTA_WERROR=ON \
+	  $(CMAKE_ARGS)
+	@cmake --build $(BUILD) -j $(JOBS) $(QUIET_BUILD)
+	@scripts/with-x-server scripts/ctest-brief tests --test-dir $(BUILD) --output-on-failure \
+	  -j $(JOBS) --timeout 600
 
 # The text and file operations under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize-test:
-	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLANTA_GUI=OFF \
+	@echo "Building and testing in $(SAN_BUILD), under the sanitizers"
+	@$(CONFIGURE) -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLANTA_GUI=OFF \
 	  -DVORLANTA_SANITIZE=ON -DVORLANTA_WERROR=ON -DVORLANTA_BENCH=OFF
-	cmake --build $(SAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+	@cmake --build $(SAN_BUILD) -j $(JOBS) $(QUIET_BUILD)
+	@scripts/ctest-brief sanitizer --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
-# The fuzz targets over their stored corpora (a quick check, part of the tests).
+# The fuzz targets over their stored corpora (a quick check, part of the tests): each one's log in
+# $(FUZZ_LOGS), its result in one line. The inputs found that are new to the corpus are left in
+# $(FUZZ_BUILD)/fuzz-found.
+fuzz_check = scripts/fuzz-check $(FUZZ_LOGS)/$(1).log $(FUZZ_BUILD)/fuzz/$(2)_fuzzer
+fuzz_found = $$(rm -rf $(FUZZ_BUILD)/fuzz-found/$(1) && mkdir -p $(FUZZ_BUILD)/fuzz-found/$(1) && \
+  echo $(FUZZ_BUILD)/fuzz-found/$(1))
+
 fuzz-test:
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANTA_GUI=OFF \
+	@echo "Building and fuzzing in $(FUZZ_BUILD)"
+	@$(CONFIGURE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANTA_GUI=OFF \
 	  -DVORLANTA_FUZZ=ON -DVORLANTA_BENCH=OFF -DVORLANTA_WERROR=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target replace_subtext_fuzzer glow_markup_fuzzer
-	$(FUZZ_BUILD)/fuzz/replace_subtext_fuzzer -runs=0 fuzz/corpus/replace_subtext
-	$(FUZZ_BUILD)/fuzz/replace_subtext_fuzzer -runs=200000 -seed=1 -max_len=4096 $$(mktemp -d) fuzz/corpus/replace_subtext
-	$(FUZZ_BUILD)/fuzz/glow_markup_fuzzer -runs=0 fuzz/corpus/glow_markup
-	$(FUZZ_BUILD)/fuzz/glow_markup_fuzzer -runs=200000 -seed=1 -max_len=8192 $$(mktemp -d) fuzz/corpus/glow_markup
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target replace_subtext_fuzzer glow_markup_fuzzer \
+	  $(QUIET_BUILD)
+	@$(call fuzz_check,replace_subtext-corpus,replace_subtext) -runs=0 fuzz/corpus/replace_subtext
+	@$(call fuzz_check,replace_subtext-random,replace_subtext) -runs=200000 -seed=1 \
+	  -max_len=4096 $(call fuzz_found,replace_subtext) fuzz/corpus/replace_subtext
+	@$(call fuzz_check,glow_markup-corpus,glow_markup) -runs=0 fuzz/corpus/glow_markup
+	@$(call fuzz_check,glow_markup-random,glow_markup) -runs=200000 -seed=1 -max_len=8192 \
+	  $(call fuzz_found,glow_markup) fuzz/corpus/glow_markup
 
 # A longer fuzzing run that adds what it finds to the corpus.
 fuzz: deps-test
@@ -89,7 +120,7 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 deps-run:
-	scripts/install-deps.sh run
+	@scripts/install-deps.sh run
 
 deps-test:
-	scripts/install-deps.sh test
+	@scripts/install-deps.sh test

@@ -4,9 +4,10 @@
 set -euo pipefail
 
 # WenQuanYi Zen Hei draws the CJK ideographs of the first plane, HanaMin those beyond it
-# (Extension B and on), for the toolkit's widgets and the web engine alike.
+# (Extension B and on), for the toolkit's widgets and the web engine alike. libxkbcommon-dev: the
+# toolkit's CMake package for Qt Gui looks for it, and says so without it.
 run_packages=(build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-webengine-dev libgl-dev libxcb1-dev libicu-dev
+  qt6-base-dev qt6-webengine-dev libgl-dev libxcb1-dev libxkbcommon-dev libicu-dev
   fonts-wqy-zenhei fonts-hanazono xvfb x11-utils imagemagick libgl1-mesa-dri python3 xclip)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev desktop-file-utils appstream groff-base openbox xdotool xclip wmctrl

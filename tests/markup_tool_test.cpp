@@ -14,6 +14,7 @@
 #include "child_process.h"
 #include "codegen/glow_templates.h"
 #include "core/narrow_codec.h"
+#include "temp_folder.h"
 
 namespace vorlanta::testing {
 namespace {
@@ -38,7 +39,16 @@ struct Case {
   std::string expected;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+// A failing row shows its name and its command line.
+std::string CommandLine(const std::vector<std::string>& arguments) {
+  std::string line = "vorlanta-markup";
+  for (const std::string& argument : arguments) line += " '" + argument + "'";
+  return line;
+}
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name << ": " << CommandLine(c.arguments);
+}
 
 class MarkupToolTest : public ::testing::TestWithParam<Case> {};
 
@@ -99,11 +109,10 @@ TEST(MarkupToolNarrow, EmitsTheGb18030BytesTheWindowWrites) {
 }
 
 TEST(MarkupToolFile, ReadsANamedFileAsItIs) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("vorlanta-markup-input-" + std::to_string(getpid()));
+  const TempFolder folder("markup-input");
+  const std::filesystem::path path = folder.path() / "input.txt";
   std::ofstream(path, std::ios::binary) << "文件 one\ntwo";
   const ChildResult result = RunTool({path.string(), "--strength", "2"});
-  std::filesystem::remove(path);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, Framed("65280", "2", "文件&nbsp;one</P>two"));
 }
@@ -180,7 +189,9 @@ struct Refusal {
   std::string message;  // a part of what standard error says
 };
 
-void PrintTo(const Refusal& r, std::ostream* out) { *out << r.name; }
+void PrintTo(const Refusal& r, std::ostream* out) {
+  *out << r.name << ": " << CommandLine(r.arguments);
+}
 
 class MarkupToolRefusalTest : public ::testing::TestWithParam<Refusal> {};
 

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace vorlanta {
 namespace {
 
@@ -111,13 +113,6 @@ class RunningProgram {
 
 class ProgramProcessTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vorlanta-process-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   // The names in `root_` other than the program's output, sorted.
   [[nodiscard]] std::vector<std::string> EntriesOfRoot() const {
     std::vector<std::string> names;
@@ -128,7 +123,8 @@ class ProgramProcessTest : public ::testing::Test {
     return names;
   }
 
-  fs::path root_;
+  testing::TempFolder temp_{"process"};
+  const fs::path root_ = temp_.path();
 };
 
 struct SignalCase {

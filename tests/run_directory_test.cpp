@@ -12,6 +12,7 @@
 
 #include "core/text_operations.h"
 #include "core/write_to_file.h"
+#include "temp_folder.h"
 
 namespace vorlanta {
 namespace {
@@ -85,9 +86,8 @@ TEST_F(RunDirectoryTest, ANarrowRunDirectoryIsConvertedPlainly) {
 
 // The page reaches a real folder named with the byte 0xE9, and no other folder is made.
 TEST_F(RunDirectoryTest, ThePageIsWrittenIntoTheRealFolderWhoseNameIsNoUtf8) {
-  char pattern[] = "/tmp/vorlanta-rundir-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path root = pattern;
+  const testing::TempFolder temp("rundir");
+  const fs::path& root = temp.path();
   const fs::path folder = root / "caf\xE9";
   fs::create_directory(folder);
   FixRunDirectoryFromNative((folder / "vorlanta").native());
@@ -98,7 +98,6 @@ TEST_F(RunDirectoryTest, ThePageIsWrittenIntoTheRealFolderWhoseNameIsNoUtf8) {
             "<b>x</b>");
   std::vector<fs::path> entries(fs::directory_iterator(root), fs::directory_iterator{});
   EXPECT_EQ(entries, std::vector<fs::path>{folder});
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "core/file_descriptor.h"
 #include "core/narrow_codec.h"
 #include "core/text_operations.h"
+#include "temp_folder.h"
 
 namespace vorlanta {
 namespace {
@@ -29,16 +30,6 @@ namespace fs = std::filesystem;
 
 class WriteToFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vorlanta-write-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(folder_);
-  }
-
   [[nodiscard]] Text NameOf(const std::string& utf8_leaf) const {
     return Text(narrow::FromUtf8((folder_ / utf8_leaf).string()));
   }
@@ -50,7 +41,8 @@ class WriteToFileTest : public ::testing::Test {
     std::ofstream(folder_ / utf8_leaf, std::ios::binary) << content;
   }
 
-  fs::path folder_;
+  testing::TempFolder temp_{"write"};
+  const fs::path folder_ = temp_.path();
 };
 
 TEST_F(WriteToFileTest, WritesTheBytesUnderTheNarrowNameConvertedForTheFileSystem) {

@@ -20,6 +20,10 @@ import time
 
 import cdp
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "..",
+                                "scripts"))
+import x_server  # noqa: E402
+
 SCREEN = (1024, 768)
 TITLE = "Vorlanta v1.01"
 OUTER_SIZE = (364, 476)
@@ -98,20 +102,6 @@ def free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
         return probe.getsockname()[1]
-
-
-def _answers(address):
-    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
-        try:
-            probe.connect(address)
-        except OSError:
-            return False
-        return True
-
-
-def display_is_ours(number):
-    """True when the abstract socket of the display answers: our server holds it."""
-    return _answers(f"\0/tmp/.X11-unix/X{number}")
 
 
 def normalised(text):
@@ -223,29 +213,16 @@ class Session:
             os.close(fd)
 
     def _start_x_server(self):
-        # The server picks its display number itself, the first one where it can hold both the
-        # socket file and the abstract socket of that name, and writes it once it takes
-        # connections. Numbers picked here could race with another test's server: the second
-        # server of a number takes over the first one's socket file. Without -noreset the server
-        # starts itself afresh whenever its last client leaves (the readiness probe below, say),
-        # and a client that comes meanwhile is turned away.
-        for _ in range(3):
-            read_end, write_end = os.pipe()
-            server = self._popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"], "xvfb.log",
-                pass_fds=[write_end], stdout=subprocess.DEVNULL)
-            os.close(write_end)
-            with os.fdopen(read_end) as numbers:
-                number = numbers.readline().strip()
-            if number.isdigit() and display_is_ours(number):
-                self._processes.append(server)
-                break
-            server.kill()
-            server.wait()
-        else:
-            raise RuntimeError("no X server could be started: see xvfb.log")
-        self.display = f":{number}"
+        fd = self._log("xvfb.log")
+        try:
+            server, self.display = x_server.start(fd, f"{SCREEN[0]}x{SCREEN[1]}x24",
+                                                  start_new_session=True,
+                                                  preexec_fn=_die_with_parent)
+        except x_server.XServerError:
+            raise RuntimeError("no X server could be started: see xvfb.log") from None
+        finally:
+            os.close(fd)
+        self._processes.append(server)
         self.env = {key: value for key, value in os.environ.items()
                     if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")}
         self.env.update({"DISPLAY": self.display, "XDG_RUNTIME_DIR": self.folder,

@@ -79,6 +79,35 @@ TEST_F(ColourPickerTest, AClickOpensThePaletteBelowThePickerOnTheCurrentColour) 
   EXPECT_EQ(Counts().regenerate, 0);
 }
 
+// The 16 standard colours come first, from 黑色 to 白色, as the user meets them: each cell's
+// tooltip names it, and taking it gives the colour value 0x00BBGGRR of its HTML colour. Written
+// down here as names and #RRGGBB, not read from the palette's own table.
+TEST_F(ColourPickerTest, TheSixteenStandardColoursComeFirstByNameAndValue) {
+  struct Standard {
+    const char* name;  // UTF-8
+    std::uint32_t rgb;
+  };
+  const Standard standards[] = {
+      {"黑色", 0x000000}, {"深红", 0x800000}, {"深绿", 0x008000}, {"深黄", 0x808000},
+      {"深蓝", 0x000080}, {"紫色", 0x800080}, {"深青", 0x008080}, {"灰色", 0x808080},
+      {"银色", 0xC0C0C0}, {"红色", 0xFF0000}, {"绿色", 0x00FF00}, {"黄色", 0xFFFF00},
+      {"蓝色", 0x0000FF}, {"洋红", 0xFF00FF}, {"青色", 0x00FFFF}, {"白色", 0xFFFFFF}};
+  int cell = 0;
+  for (const Standard& standard : standards) {
+    ColourPalette* palette = ClickPicker();
+    ASSERT_NE(palette, nullptr) << standard.name;
+    const QPoint at = palette->EntryRect(cell).center();
+    QHelpEvent help(QEvent::ToolTip, at, palette->mapToGlobal(at));
+    QApplication::sendEvent(palette, &help);
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8(standard.name)) << cell;
+    ClickEntry(palette, cell);
+    const std::uint32_t bgr =
+        ((standard.rgb & 0xFF) << 16) | (standard.rgb & 0xFF00) | (standard.rgb >> 16);
+    EXPECT_EQ(Colour(), static_cast<std::int32_t>(bgr)) << standard.name;
+    ++cell;
+  }
+}
+
 TEST_F(ColourPickerTest, SpaceAltDownAndF4OpenItButEnterDoesNothing) {
   struct Case {
     const char* name;

@@ -33,9 +33,8 @@ class MissingHelperTest : public ::testing::TestWithParam<BadHelper> {};
 // The program itself, copied into a fresh folder so that its page file lands there, started with
 // a helper process path that names no program.
 TEST_P(MissingHelperTest, TheProgramShowsTheLoadFailureAndEndsWithMinusOne) {
-  char pattern[] = "/tmp/vorlanta-helper-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path folder = pattern;
+  const TempFolder temp("helper");
+  const fs::path& folder = temp.path();
   fs::copy_file(VORLANTA_PROGRAM, folder / "vorlanta");
   std::ofstream(folder / "plain.txt") << "not a program";
   fs::create_directory(folder / "folder");
@@ -61,16 +60,14 @@ TEST_P(MissingHelperTest, TheProgramShowsTheLoadFailureAndEndsWithMinusOne) {
   EXPECT_TRUE(errors.contains(QStringLiteral("vorlanta: the web engine's helper is not at ") +
                               QString::fromStdString(helper.string()) + QLatin1Char('\n')))
       << "where the helper was looked for: " << errors.toStdString();
-  fs::remove_all(folder);
 }
 
 // With nobody to answer it, the box waits; a termination signal answers it as OK does, and the
 // program ends with -1 as after OK.
 TEST(MissingHelperBox, ATerminationSignalAnswersTheBox) {
   for (const int signal_number : {SIGTERM, SIGINT}) {
-    char pattern[] = "/tmp/vorlanta-helper-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
+    const TempFolder temp("helper");
+    const fs::path& folder = temp.path();
     fs::copy_file(VORLANTA_PROGRAM, folder / "vorlanta");
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -95,7 +92,6 @@ TEST(MissingHelperBox, ATerminationSignalAnswersTheBox) {
     ASSERT_TRUE(program.waitForFinished(30000)) << "the signal answered the box";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 255);
-    fs::remove_all(folder);
   }
 }
 

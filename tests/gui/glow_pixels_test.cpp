@@ -3,8 +3,10 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QWebEnginePage>
+#include <utility>
 
 #include "codegen/glow_markup.h"
+#include "page_probe.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {
@@ -15,21 +17,34 @@ void SetColour(std::int32_t colour) {
                 colour);
 }
 
+// True once the page has begun two frames since it was asked, so that the frame holding its
+// layout and its glow has been drawn; false when that does not come within 10 s.
+bool PageHasDrawn() {
+  RunInPage(
+      QStringLiteral("window.drawn = false; requestAnimationFrame(() => "
+                     "requestAnimationFrame(() => { window.drawn = true; })); 1"));
+  for (int tries = 0; tries < 400; ++tries) {
+    if (RunInPage(QStringLiteral("String(window.drawn)")) == QStringLiteral("true")) return true;
+    QTest::qWait(25);
+  }
+  return false;
+}
+
 // Shows the code box's text in the preview, waits for it to be painted and returns the pixels.
 QImage PreviewPixels(const std::string& name) {
   QSignalSpy finished(HtmlView(), &HtmlViewControl::shown);
   QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton);
   for (int tries = 0; finished.count() == 0 && tries < 120; ++tries) finished.wait(250);
   EXPECT_GT(finished.count(), 0) << "the page loaded";
-  // The page paints after it has loaded: its picture is taken once two in a row agree.
-  QTest::qWait(200);
+  EXPECT_TRUE(PageHasDrawn()) << "the page drew its frames";
+  // The view's picture follows the page's frames a little later: it is taken once three looks in
+  // a row agree.
   QImage image = HtmlView()->view()->grab().toImage();
-  for (int tries = 0; tries < 50; ++tries) {
-    QTest::qWait(150);
-    const QImage next = HtmlView()->view()->grab().toImage();
-    const bool settled = next == image;
-    image = next;
-    if (settled && tries >= 2) break;
+  for (int tries = 0, agreeing = 0; agreeing < 2 && tries < 100; ++tries) {
+    QTest::qWait(100);
+    QImage next = HtmlView()->view()->grab().toImage();
+    agreeing = next == image ? agreeing + 1 : 0;
+    image = std::move(next);
   }
   if (const char* folder = std::getenv("VORLANTA_GLOW_SNAPSHOTS")) {
     image.save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromStdString(name) +

@@ -8,7 +8,11 @@
 #include <QTimer>
 #include <QWebEnginePage>
 
+#include <cctype>
+#include <cstdlib>
 #include <functional>
+#include <map>
+#include <utility>
 
 #include "app/regenerate_code.h"
 #include "codegen/glow_markup.h"
@@ -208,7 +212,30 @@ const HaloCase kHaloCases[] = {{"1", 65280},  {"3", 255},  {"10", 16711680}, {"9
                                {"'5", 255},   {"1)", 255}, {",9", 255},      {"\"", 255},
                                {"4", 5649426}};
 
-INSTANTIATE_TEST_SUITE_P(Strengths, ModernFormPreviewTest, ::testing::ValuesIn(kHaloCases));
+// The test's name: the strength as typed, each sign spelt out, and the colour.
+std::string HaloCaseName(const ::testing::TestParamInfo<HaloCase>& row) {
+  static const std::map<char, std::string> kSigns = {{' ', "space"}, {'\'', "apostrophe"},
+                                                     {')', "paren"}, {',', "comma"},
+                                                     {'"', "quote"}, {'-', "minus"}};
+  std::string name = "strength";
+  std::string run;  // letters and digits as they stand
+  for (const char sign : std::string(row.param.strength)) {
+    if (std::isalnum(static_cast<unsigned char>(sign)) != 0) {
+      run += sign;
+      continue;
+    }
+    if (!run.empty()) name += "_" + std::exchange(run, {});
+    const auto word = kSigns.find(sign);
+    name += "_" + (word != kSigns.end() ? word->second : std::string("sign"));
+  }
+  if (!run.empty()) name += "_" + run;
+  if (name == "strength") name += "_empty";
+  const std::int32_t colour = row.param.colour;
+  return name + "_colour_" + (colour < 0 ? "minus_" : "") + std::to_string(std::abs(colour));
+}
+
+INSTANTIATE_TEST_SUITE_P(Strengths, ModernFormPreviewTest, ::testing::ValuesIn(kHaloCases),
+                         HaloCaseName);
 
 TEST_F(ModernFormPreviewTest, TheUnreadableQuoteGivesNoHaloInEitherForm) {
   const Text input("a");

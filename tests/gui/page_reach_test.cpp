@@ -4,6 +4,7 @@
 #include <QTcpServer>
 #include <QUdpSocket>
 #include <QWebEnginePage>
+#include <algorithm>
 #include <fstream>
 
 #include "page_probe.h"
@@ -14,11 +15,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Lets the engine go on for a while: long enough for a page's requests to have been made, had
-// they been allowed.
-void LetThePageRun() {
-  for (int i = 0; i < 40; ++i) QTest::qWait(25);
+// Waits until the condition, a script expression, holds in the page: at most 30 s.
+bool PageSays(const QString& condition) {
+  const QString script = QStringLiteral("String(Boolean(%1))").arg(condition);
+  for (int tries = 0; tries < 1200; ++tries) {
+    if (RunInPage(script) == QStringLiteral("true")) return true;
+    QTest::qWait(25);
+  }
+  return false;
 }
+
+// The page's load event has come: every frame, object, image and style sheet of it has loaded
+// or been refused.
+const QString kAllPartsSettled = QStringLiteral("document.readyState === 'complete'");
 
 class PageReachTest : public WindowTest {
  protected:
@@ -49,7 +58,14 @@ class PageReachTest : public WindowTest {
   QUdpSocket stun_;
 };
 
+// Whether one of the loads seen ended refused.
+bool RefusedLoad(const QSignalSpy& loads) {
+  return std::any_of(loads.begin(), loads.end(),
+                     [](const QList<QVariant>& load) { return !load.at(0).toBool(); });
+}
+
 TEST_F(PageReachTest, NothingInThePageReachesALocalPort) {
+  QSignalSpy loads(Page(), &QWebEnginePage::loadFinished);
   ASSERT_TRUE(ShowInPreview(WithPorts(
       "<p id=t>shown</p>"
       "<script>new WebSocket('ws://127.0.0.1:PORT/socket');"
@@ -65,16 +81,21 @@ TEST_F(PageReachTest, NothingInThePageReachesALocalPort) {
       "<meta http-equiv=refresh content=\"0; url=http://127.0.0.1:PORT/refresh\">")));
   EXPECT_EQ(RunInPage(QStringLiteral("document.getElementById('t').innerText")),
             QStringLiteral("shown"));
-  LetThePageRun();
+  // The refresh comes once the page's load event has come, that is once every frame, image
+  // and style sheet of it has loaded or been refused; its own refusal is the last sign.
+  for (int tries = 0; !RefusedLoad(loads) && tries < 120; ++tries) loads.wait(250);
+  EXPECT_TRUE(RefusedLoad(loads)) << "the refresh was refused";
   EXPECT_FALSE(Reached());
 }
 
 TEST_F(PageReachTest, EvenTheGlowScriptsWorldCannotReachOut) {
   ASSERT_TRUE(ShowInPreview(Text("<p>page</p>")));
-  RunInPage(WithPorts("new WebSocket('ws://127.0.0.1:PORT/socket');"
-                      "fetch('http://127.0.0.1:PORT/fetch').catch(() => {}); 1")
+  RunInPage(WithPorts("window.settled = 0; const count = () => ++window.settled;"
+                      "const socket = new WebSocket('ws://127.0.0.1:PORT/socket');"
+                      "socket.onopen = socket.onclose = count;"
+                      "fetch('http://127.0.0.1:PORT/fetch').then(count, count); 1")
                 .c_str());
-  LetThePageRun();
+  EXPECT_TRUE(PageSays(QStringLiteral("window.settled === 2"))) << "both requests answered";
   EXPECT_FALSE(Reached());
 }
 
@@ -96,7 +117,7 @@ TEST_F(PageReachTest, NoLocalFileOutsideThePagesFolderCanBeReadOrShown) {
                                    address +
                                    "').then(r => r.text()).then(t => document.title = t);"
                                    "</script><p>page</p>")));
-  LetThePageRun();
+  EXPECT_TRUE(PageSays(kAllPartsSettled)) << "every frame loaded or refused";
   // What each frame shows, as far as a script of the page's could read it.
   const QString frames = RunInPage(QStringLiteral(
       "Array.from(document.querySelectorAll('iframe, object')).map(frame => {"
@@ -138,8 +159,10 @@ class StubbornPageTest : public WindowTest, public ::testing::WithParamInterface
 
 TEST_P(StubbornPageTest, TheNextPreviewShowsAllTheSame) {
   WriteText(ids::编辑框6, Text(GetParam().markup));
+  QSignalSpy shown(HtmlView(), &HtmlViewControl::shown);
   QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton);
-  LetThePageRun();
+  // The page is loaded, unless it keeps its load from ending; then it has had 30 s to take hold.
+  for (int tries = 0; shown.count() == 0 && tries < 120; ++tries) shown.wait(250);
   // A click in the page gives it the user's attention, which a leave-page question needs.
   QWidget* area = HtmlView()->view()->focusProxy();
   if (area != nullptr) QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(5, 5));
@@ -161,13 +184,18 @@ TEST_F(PageReachTest, AClickOnAPickerInThePageOpensNothing) {
     SCOPED_TRACE(input);
     ASSERT_TRUE(ShowInPreview(Text(std::string("<body style=margin:0>") + input +
                                    " style=\"width:300px;height:100px;margin:0\">")));
-    LetThePageRun();
+    // The page's own scripts do not run: the glow script's world listens for the key's end,
+    // which comes after what the click and the key make the page do.
+    RunInPage(
+        QStringLiteral("document.addEventListener('keyup', () => "
+                       "document.body.setAttribute('data-key-seen', '')); 1"));
     QWidget* area = HtmlView()->view()->focusProxy();
     ASSERT_NE(area, nullptr);
     const auto before = QApplication::topLevelWidgets().size();
     QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(40, 40));
     QTest::keyClick(area, Qt::Key_Space);
-    LetThePageRun();
+    EXPECT_TRUE(PageSays(QStringLiteral("document.body.hasAttribute('data-key-seen')")))
+        << "the page had the click and the key";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     int shown = 0;

@@ -5,13 +5,13 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 
 #include "core/run_directory.h"
+#include "page_probe.h"
 #include "preview/page_scheme.h"
 #include "window_fixture.h"
 
@@ -20,23 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-GuardedPage* Page() { return HtmlView()->page(); }
-
 // Waits until the view has finished the navigations started so far.
 void WaitForLoad(QSignalSpy& finished, int count) {
   for (int tries = 0; finished.count() < count && tries < 40; ++tries) finished.wait(250);
   ASSERT_GE(finished.count(), count);
-}
-
-QString RunScript(const QString& script) {
-  QString result;
-  bool done = false;
-  Page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
-    result = value.toString();
-    done = true;
-  });
-  for (int tries = 0; !done && tries < 100; ++tries) QTest::qWait(50);
-  return result;
 }
 
 void ClickPreview() { QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton); }
@@ -64,7 +51,7 @@ TEST_F(PreviewTest, AFolderWhoseNameIsNoUtf8StillShowsItsPage) {
   EXPECT_FALSE(fs::exists(folder_ / "caf?")) << "no look-alike folder";
   EXPECT_EQ(PageFileNativePath(Page()->requestedUrl()).toStdString(), folder + "/演示.htm");
   EXPECT_EQ(
-      RunScript(QStringLiteral(
+      RunInPage(QStringLiteral(
           "document.getElementById('t') ? document.getElementById('t').textContent : 'missing'")),
       QStringLiteral("Café 世界 from the odd folder"));
 }
@@ -81,14 +68,14 @@ TEST_F(PreviewTest, EachPreviewReplacesTheFileAndTheViewShowsTheNewContent) {
   WriteText(ids::编辑框6, Text("<p id=t>first preview, the longer one</p>"));
   ClickPreview();
   WaitForLoad(finished, 1);
-  EXPECT_EQ(RunScript(QStringLiteral("document.getElementById('t').textContent")),
+  EXPECT_EQ(RunInPage(QStringLiteral("document.getElementById('t').textContent")),
             QStringLiteral("first preview, the longer one"));
 
   WriteText(ids::编辑框6, Narrow("<p id=t>第二</p>"));
   ClickPreview();
   WaitForLoad(finished, 2);
   EXPECT_EQ(ReadFile(PagePath()), Bytes(Narrow("<p id=t>第二</p>")));
-  EXPECT_EQ(RunScript(QStringLiteral("document.getElementById('t').textContent")),
+  EXPECT_EQ(RunInPage(QStringLiteral("document.getElementById('t').textContent")),
             QStringLiteral("第二"))
       << "the same path shows the file's current content, read in the narrow code page";
 }
@@ -98,7 +85,7 @@ TEST_F(PreviewTest, EachPreviewReplacesTheFileAndTheViewShowsTheNewContent) {
 QString PreviewTextWith(const QString& part) {
   QString text;
   for (int tries = 0; tries < 200; ++tries) {
-    text = RunScript(QStringLiteral("document.body ? document.body.innerText : ''"));
+    text = RunInPage(QStringLiteral("document.body ? document.body.innerText : ''"));
     if (text.contains(part)) break;
     QTest::qWait(50);
   }
@@ -227,7 +214,7 @@ TEST_F(PreviewTest, ThePagesOwnScriptsDoNotRunSoNoDialogShowsAndTheTextSizeIsMed
                                "document.getElementById('t').textContent = 'ran';</script>"));
   ClickPreview();
   WaitForLoad(finished, 1);
-  EXPECT_EQ(RunScript(QStringLiteral("document.getElementById('t').textContent")),
+  EXPECT_EQ(RunInPage(QStringLiteral("document.getElementById('t').textContent")),
             QStringLiteral("x"));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   for (const QWidget* top : QApplication::topLevelWidgets()) {

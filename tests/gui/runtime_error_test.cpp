@@ -122,31 +122,33 @@ namespace {
 TEST(ChildProcessesDeathTest, EndingThemLeavesNothingRunningBelow) {
   EXPECT_EXIT(
       {
-        char folder[] = "/tmp/vorlanta-children-XXXXXX";
-        if (mkdtemp(folder) == nullptr) _exit(2);
-        const std::string record = std::string(folder) + "/pid";
-        const std::string command = "sleep 300 & echo $! > " + record + ".part; mv " + record +
-                                    ".part " + record + "; wait";
-        const pid_t shell = fork();
-        if (shell == 0) {
-          execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-          _exit(127);
-        }
-        std::string grandchild;
-        for (int i = 0; i < 2000 && grandchild.empty(); ++i) {
-          grandchild = ReadFile(record);
-          if (grandchild.empty()) usleep(5000);
-        }
-        const pid_t sleeper = static_cast<pid_t>(std::stol(grandchild));
-        platform::EndChildProcesses();
-        waitpid(shell, nullptr, 0);
-        // The sleeper, reparented once its shell was gone, ends too; give it a moment to go.
         bool gone = false;
-        for (int i = 0; i < 400 && !gone; ++i) {
-          const std::optional<ProcessStat> stat = ReadProcessStat(ProcessFilePath(sleeper, "stat"));
-          gone = kill(sleeper, 0) != 0 || (stat && stat->state == 'Z');
-          if (!gone) usleep(5000);
-        }
+        {
+          const TempFolder folder("children");
+          const std::string record = (folder.path() / "pid").string();
+          const std::string command = "sleep 300 & echo $! > " + record + ".part; mv " + record +
+                                      ".part " + record + "; wait";
+          const pid_t shell = fork();
+          if (shell == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+          }
+          std::string grandchild;
+          for (int i = 0; i < 2000 && grandchild.empty(); ++i) {
+            grandchild = ReadFile(record);
+            if (grandchild.empty()) usleep(5000);
+          }
+          const pid_t sleeper = static_cast<pid_t>(std::stol(grandchild));
+          platform::EndChildProcesses();
+          waitpid(shell, nullptr, 0);
+          // The sleeper, reparented once its shell was gone, ends too; give it a moment to go.
+          for (int i = 0; i < 400 && !gone; ++i) {
+            const std::optional<ProcessStat> stat =
+                ReadProcessStat(ProcessFilePath(sleeper, "stat"));
+            gone = kill(sleeper, 0) != 0 || (stat && stat->state == 'Z');
+            if (!gone) usleep(5000);
+          }
+        }  // the folder goes before the child's plain exit
         std::fprintf(stderr, gone ? "nothing left\n" : "the sleeper still runs\n");
         _exit(gone ? 0 : 1);
       },

@@ -82,9 +82,6 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 void WindowTest::SetUp() {
-  char pattern[] = "/tmp/vorlanta-run-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  folder_ = pattern;
   Counts() = {};
   PrepareProgram(CountingParts());
   FixRunDirectory(narrow::FromUtf8((folder_ / "vorlanta").string()));
@@ -96,9 +93,6 @@ void WindowTest::SetUp() {
 void WindowTest::TearDown() {
   DestroyWindow(kMainWindow);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add);
-  std::filesystem::remove_all(folder_);
 }
 
 }  // namespace vorlanta::testing

@@ -19,6 +19,7 @@
 #include "core/narrow_codec.h"
 #include "preview/html_view.h"
 #include "preview/preview_parts.h"
+#include "tests/temp_folder.h"
 
 namespace vorlanta::testing {
 
@@ -63,9 +64,10 @@ class WindowTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // The run directory is a fresh folder, so the page file lands there.
+  // The run directory is a fresh folder, so the page file lands there; it goes after the window.
   [[nodiscard]] std::filesystem::path PagePath() const { return folder_ / "演示.htm"; }
-  std::filesystem::path folder_;
+  TempFolder run_folder_{"run"};
+  const std::filesystem::path folder_ = run_folder_.path();
 };
 
 }  // namespace vorlanta::testing

@@ -24,6 +24,7 @@ class ByteSet {
 
   static const ByteSet& Empty();
 
+  // Always 1: part of the layout, which no byte set of this program has in another form.
   [[nodiscard]] std::uint32_t dimensions() const noexcept;
   [[nodiscard]] std::uint32_t size() const noexcept;
   [[nodiscard]] const char* data() const noexcept;

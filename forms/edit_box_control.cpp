@@ -19,6 +19,7 @@ void Colour(QWidget* box, const EditBoxProperties& properties) {
   palette.setColor(QPalette::Base, ToQColor(properties.background));
   box->setPalette(palette);
   box->setFont(MakeFont(properties.font));
+  if (properties.hide_selection) platform::HideSelectionWhileUnfocused(box);
 }
 
 // A box holds its text either in one line or in many; the control sees narrow text either way.
@@ -31,6 +32,7 @@ class EditBoxControl : public Control {
                                         ? Qt::ScrollBarAlwaysOn
                                         : Qt::ScrollBarAlwaysOff);
     Colour(box, record.As<EditBoxProperties>());
+    if (!record.As<EditBoxProperties>().sunken_border) box->setFrameShape(QFrame::NoFrame);
     box->setNarrowText(Text(record.As<EditBoxProperties>().content));
     connect(box, &QTextEdit::textChanged, this, &EditBoxControl::OnToolkitChange);
   }
@@ -39,6 +41,7 @@ class EditBoxControl : public Control {
       : Control(window, record, box), single_(box) {
     const auto& properties = record.As<EditBoxProperties>();
     Colour(box, properties);
+    box->setFrame(properties.sunken_border);
     box->setAlignment(properties.alignment == Alignment::Centre ? Qt::AlignCenter
                                                                 : Qt::AlignLeft | Qt::AlignVCenter);
     box->setNarrowByteLimit(static_cast<std::size_t>(properties.maximum_length));

@@ -42,6 +42,10 @@ bool EscClosesWindow(const LoadedWindow& window) {
   return window.definition->window().As<WindowProperties>().esc_closes;
 }
 
+bool EnterMovesFocus(const LoadedWindow& window) {
+  return window.definition->window().As<WindowProperties>().enter_moves_focus;
+}
+
 }  // namespace
 
 std::vector<Control*> TabCycle(const LoadedWindow& window) {
@@ -102,7 +106,10 @@ bool KeyboardRouter::eventFilter(QObject* watched, QEvent* event) {
   switch (key) {
     case WindowKey::Next:
     case WindowKey::Previous: MoveFocus(window->id, key == WindowKey::Next); return true;
-    case WindowKey::Enter: return focused == nullptr || !focused->ClaimsEnter();
+    case WindowKey::Enter:
+      if (focused != nullptr && focused->ClaimsEnter()) return false;
+      if (EnterMovesFocus(*window)) MoveFocus(window->id, true);
+      return true;
     case WindowKey::Stray: return true;
     case WindowKey::Escape:
       if (!EscClosesWindow(*window)) return false;

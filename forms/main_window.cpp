@@ -48,11 +48,14 @@ constexpr int kSizeChecks = 600;              // a minute: a drag of the border 
 MainWindow::MainWindow(WindowId id, const ControlRecord& record)
     : QWidget(nullptr, FlagsOf(record.As<WindowProperties>())),
       id_(id),
+      fixed_frame_(record.As<WindowProperties>().fixed_frame),
+      movable_(record.As<WindowProperties>().movable),
       outer_size_(record.place.width, record.place.height) {
   const auto& properties = record.As<WindowProperties>();
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(platform::ToToolkitText(properties.title));
-  setWindowIcon(ProgramIcon());
+  setWindowIcon(properties.icon.empty() ? ProgramIcon()
+                                        : QIcon(platform::ToToolkitText(properties.icon)));
   setFont(DefaultGuiFont());
   setAutoFillBackground(true);
   if (properties.background != kButtonFace) {
@@ -79,7 +82,7 @@ MainWindow::MainWindow(WindowId id, const ControlRecord& record)
 // size itself. It cannot be made smaller than its client size, and whatever makes it larger while
 // it is neither maximised nor minimised (a drag of its border) is undone at once.
 void MainWindow::SetClientSize() {
-  setMinimumSize(ClientSize());
+  if (fixed_frame_) setMinimumSize(ClientSize());
   RequestClientSize();
 }
 
@@ -143,13 +146,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   PlaceInFrame();
+  // A window that may not be moved goes back to its place once it has been placed.
+  if (!movable_ && !placing_ && InNormalState() && frameGeometry().topLeft() != corner_) {
+    windowHandle()->setFramePosition(corner_);
+  }
   if (isVisible()) RaiseEvent(id_, id_, event::kMoved);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   PlaceInFrame();
-  if (InNormalState() && size() != ClientSize() && !settling_->isActive()) {
+  if (fixed_frame_ && InNormalState() && size() != ClientSize() && !settling_->isActive()) {
     size_checks_ = 0;
     QTimer::singleShot(0, this, &MainWindow::KeepClientSize);
   }
@@ -206,7 +213,7 @@ void MainWindow::changeEvent(QEvent* event) {
 // behind, and a window manager ignores requests while the user still drags the border, telling
 // nothing afterwards. So until the size is right the window asks again now and then.
 void MainWindow::KeepClientSize() {
-  if (!InNormalState() || settling_->isActive()) return;
+  if (!fixed_frame_ || !InNormalState() || settling_->isActive()) return;
   const QSize actual = platform::ClientSizeOnScreen(this).value_or(size());
   if (actual == ClientSize()) return;
   RequestClientSize();

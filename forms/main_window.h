@@ -54,6 +54,8 @@ class MainWindow : public QWidget {
   [[nodiscard]] bool InNormalState() const;
 
   WindowId id_;
+  bool fixed_frame_;  // the user cannot resize it by its border
+  bool movable_;      // the user can move it by its title bar
   QSize outer_size_;
   QPoint corner_;         // where the outer rectangle was placed
   QSize frame_extra_;     // outer size less client size, as the window manager draws it

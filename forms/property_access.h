@@ -6,6 +6,8 @@
 
 namespace vorlanta {
 
+// `member` picks one member of a property made of several; every property here is whole, and
+// every caller passes kWholeProperty.
 // A text comes back as a new copy; an unknown window or control yields nothing.
 PropertyValue ReadProperty(WindowId window, ControlId control, int property, int member);
 

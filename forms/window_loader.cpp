@@ -34,9 +34,17 @@ bool CreateControls(LoadedWindow& window, WindowId id) {
   return true;
 }
 
-// The first record lies on top, each later one directly beneath it; then the visible controls
-// are shown without taking the focus.
+// Each control goes into its container, if it has one; the first record lies on top, each later
+// one directly beneath it; then the visible controls are shown without taking the focus.
 void ArrangeControls(LoadedWindow& window) {
+  for (const auto& control : window.controls) {
+    const ControlId container = control->record().container;
+    if (container == 0) continue;  // a direct child of the window
+    if (const Control* holder = window.Find(container)) {
+      control->widget()->setParent(holder->widget());
+      control->ApplyPlace();  // its place is inside its container
+    }
+  }
   for (const auto& control : window.controls) control->widget()->raise();
   for (const auto& control : window.controls) {
     if (!control->record().visible) continue;
@@ -68,7 +76,9 @@ bool LoadWindow(WindowId id) {
     RaiseEvent(id, id, event::kCloseRequested);
     DestroyWindow(id);
   });
-  top->PlaceCentred();
+  if (definition->window().As<WindowProperties>().start_position == StartPosition::Centred) {
+    top->PlaceCentred();
+  }
   window->widget = top;
   if (!CreateControls(*window, id)) {
     Discard(std::move(window));

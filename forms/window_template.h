@@ -37,7 +37,10 @@ struct WindowProperties {
   bool fixed_frame, minimise_button, maximise_button, movable, in_taskbar, always_on_top;
   std::uint32_t background;
   std::string_view icon;  // empty: the program's own icon
-  bool esc_closes, enter_moves_focus, f1_opens_help;
+  bool esc_closes, enter_moves_focus;
+  // A window that opens a help file on F1 names it; this runtime has no help files, so F1 does
+  // nothing whatever this says.
+  bool f1_opens_help;
 };
 
 struct EditBoxProperties {
@@ -79,6 +82,8 @@ struct ColourPickerProperties {
 
 struct HtmlViewProperties {
   std::int32_t font_size;  // 0 to 4, smallest to largest
+  // Offline mode off lets the view's page reach the network. The preview sends nothing to the
+  // network whatever this says: its guard refuses every request that leaves the page's folder.
   bool offline;
   bool silent;
   std::string_view address;

@@ -18,10 +18,8 @@
 #include "toolkit_text.h"
 
 namespace vorlanta::platform {
-namespace {
 
-// The selection shows only while the box has the focus.
-void HideInactiveSelection(QWidget* box) {
+void HideSelectionWhileUnfocused(QWidget* box) {
   QPalette palette = box->palette();
   palette.setColor(QPalette::Inactive, QPalette::Highlight,
                    palette.color(QPalette::Inactive, QPalette::Base));
@@ -29,6 +27,8 @@ void HideInactiveSelection(QWidget* box) {
                    palette.color(QPalette::Inactive, QPalette::Text));
   box->setPalette(palette);
 }
+
+namespace {
 
 // The document's text as its plain-text reading gives it, except that a no-break space stays one:
 // that reading turns it into a plain space, which the markup would then show as a break point.
@@ -61,7 +61,6 @@ NarrowMultiLineEdit::NarrowMultiLineEdit(QWidget* parent)
   // Any change, the user's or a write, drops the narrow text held (a write then holds its own),
   // before the box tells anyone of the change.
   layout_->setChangeHandler([this] { held_.reset(); });
-  HideInactiveSelection(this);
 }
 
 Text NarrowMultiLineEdit::narrowText() const {
@@ -294,7 +293,6 @@ QValidator::State NarrowByteLimit::validate(QString& input, int& position) const
 }
 
 NarrowLineEdit::NarrowLineEdit(QWidget* parent) : QLineEdit(parent) {
-  HideInactiveSelection(this);
   connect(this, &QLineEdit::textChanged, this, [this](const QString& now) { accepted_ = now; });
 }
 

@@ -15,7 +15,8 @@ namespace vorlanta::platform {
 // without, once it has been started, and the started program is not left as a zombie. The window
 // mode has no counterpart here: the started program shows its windows its own way. False when
 // no program could be started. A program not waited for that ends with a failure within its
-// first seconds is reported to `on_quick_failure` with its exit status, in the event loop.
+// first seconds is reported to `on_quick_failure` with its exit status, in the event loop. The
+// one caller here, the home-page command, neither waits nor gives a window mode.
 bool RunCommandLine(const Text& command_line, bool wait, std::optional<int> window_mode = {},
                     std::function<void(int status)> on_quick_failure = {});
 

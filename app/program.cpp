@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -64,12 +63,6 @@ void PrepareShell() {
 }
 
 }  // namespace
-
-void PrepareEmbedding() {
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  // The web engine refuses to start its sandbox for the superuser; every other user keeps it.
-  if (platform::RunsAsRoot()) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-}
 
 void InitGlobals() {}
 

@@ -24,9 +24,9 @@
 #include "core/narrow_codec.h"
 #include "core/run_directory.h"
 #include "inputs.h"
-#include "preview/toolkit_start.h"
 #include "preview/html_view.h"
 #include "preview/preview_parts.h"
+#include "preview/toolkit_start.h"
 #include "table_line.h"
 #include "tree_memory.h"
 

@@ -38,10 +38,10 @@
 #include "core/text_operations.h"
 #include "core/write_to_file.h"
 #include "inputs.h"
-#include "preview/toolkit_start.h"
 #include "preview/html_view.h"
 #include "preview/preview_parts.h"
 #include "preview/show_preview.h"
+#include "preview/toolkit_start.h"
 #include "table_line.h"
 #include "tree_memory.h"
 

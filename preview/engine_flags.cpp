@@ -24,9 +24,8 @@ bool HasEngineFlag(std::string_view name) {
   const std::string_view wanted = NameOf(name);
   const QByteArray flags = qgetenv(kVariable);
   for (const QByteArray& word : flags.split(' ')) {
-    if (!word.isEmpty() && NameOf(std::string_view(word.constData(), static_cast<std::size_t>(word.size()))) == wanted) {
-      return true;
-    }
+    const std::string_view view(word.constData(), static_cast<std::size_t>(word.size()));
+    if (!view.empty() && NameOf(view) == wanted) return true;
   }
   return false;
 }

@@ -125,7 +125,9 @@ class RunningProgram {
   }
 
   // What it wrote on standard output and on standard error so far.
-  [[nodiscard]] std::string Output() const { return ReadWhole(folder_.parent_path() / kOutputName); }
+  [[nodiscard]] std::string Output() const {
+    return ReadWhole(folder_.parent_path() / kOutputName);
+  }
   [[nodiscard]] std::string Errors() const { return ReadWhole(folder_.parent_path() / kErrorName); }
 
   // The process's current directory, as the system names it.
@@ -237,8 +239,8 @@ TEST_F(ProgramProcessTest, TerminationSignalsCloseTheWindowAndEndWithStatusZero)
 }
 
 // How a quiet start is set up: the session of a desktop user without XDG_RUNTIME_DIR (as under
-// su), on the X server when there is one (else offscreen), as the user running the test or as another user
-// than the superuser; the toolkit's fallback folders go into the test's own folder.
+// su), on the X server when there is one (else offscreen), as the user running the test or as
+// another user than the superuser; the toolkit's fallback folders go into the test's own folder.
 struct QuietStart {
   const char* name;
   bool another_user;  // as nobody, when the test runs as the superuser
@@ -305,9 +307,10 @@ TEST_F(ProgramProcessTest, VorlantaEngineLogBringsTheStartsDiagnosticsBack) {
     SCOPED_TRACE(start.name);
     const fs::path folder = root_ / (start.another_user ? "other" : "own");
     RunningProgram program(
-        folder, PrepareQuietStart(folder, start,
-                                  {{"VORLANTA_ENGINE_LOG", "1"},
-                                   {"QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu-shader-disk-cache"}}));
+        folder,
+        PrepareQuietStart(folder, start,
+                          {{"VORLANTA_ENGINE_LOG", "1"},
+                           {"QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu-shader-disk-cache"}}));
     ASSERT_TRUE(program.WaitUntilUp()) << program.Errors();
     ASSERT_TRUE(program.WaitForAPageProcess()) << program.Errors();
     EXPECT_EQ(program.SignalAndWait(SIGTERM), 0);

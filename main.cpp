@@ -1,6 +1,5 @@
 // Vorlanta: turns a text into glowing HTML, shows the code and previews it.
 
-#include <QApplication>
 #include <cstdio>
 #include <string>
 
@@ -10,9 +9,8 @@
 #include "platform/clipboard_keeper.h"
 #include "platform/display_check.h"
 #include "platform/termination_signals.h"
-#include "preview/engine_start.h"
 #include "preview/preview_parts.h"
-#include "version.h"
+#include "preview/toolkit_start.h"
 
 int main(int /*argc*/, char* argv[]) {
   // Without a display the toolkit would abort; the program says why in one line instead.
@@ -24,17 +22,11 @@ int main(int /*argc*/, char* argv[]) {
   // program says so rather than end by a trap or show a window that never answers.
   if (vorlanta::RefuseTightAddressSpace()) return 255;
   vorlanta::platform::CatchTerminationSignals();
-  vorlanta::PrepareEmbedding();
-  vorlanta::PrepareWebEngine();
   // The program takes nothing from its command line: the toolkit sees the program's name alone,
   // so that none of its own options (a window title, a mirrored layout, a platform) applies.
   static int toolkit_argc = 1;
   static char* toolkit_argv[] = {argv[0], nullptr};
-  QApplication application(toolkit_argc, toolkit_argv);
-  // The application name is the class of the program's windows, which the desktop entry names.
-  QApplication::setApplicationName(QString::fromLatin1(vorlanta::version::kProgramName));
-  QGuiApplication::setDesktopFileName(QStringLiteral("vorlanta"));
-  QApplication::setApplicationVersion(QString::fromLatin1(vorlanta::version::kFileVersion));
+  const vorlanta::ToolkitStart toolkit(toolkit_argc, toolkit_argv);
   vorlanta::ProgramParts parts = vorlanta::StandardParts();
   vorlanta::AddPreviewParts(parts);
   const int status = vorlanta::StartProgram(parts);

@@ -6,7 +6,8 @@ namespace vorlanta {
 // when the auto-preview box is ticked, shows the new code in the preview.
 void RegenerateCode();
 
-// The strength box's and the colour picker's routines: they only rebuild the code.
+// The strength box's and the colour picker's routines: they rebuild the code as RegenerateCode
+// does, the auto-preview included.
 void RegenerateOnStrengthChanged();
 void RegenerateOnColourChanged();
 

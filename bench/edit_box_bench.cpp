@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/memory.h"
 #include "inputs.h"
 #include "platform/narrow_edit.h"
 #include "table_line.h"
@@ -113,6 +114,7 @@ void MeasurePasteOfOneParagraph() {
 }  // namespace vorlanta::bench
 
 int main(int argc, char** argv) {
+  vorlanta::KeepLargeBlocksOnTheHeap();  // as the program does at its start
   QApplication application(argc, argv);
   using vorlanta::bench::InputKind;
   using vorlanta::bench::MakeInput;

@@ -11,6 +11,7 @@
 
 #include "codegen/glow_markup.h"
 #include "codegen/glow_templates.h"
+#include "core/memory.h"
 #include "core/replace_subtext.h"
 #include "inputs.h"
 #include "table_line.h"
@@ -204,6 +205,7 @@ void RegisterAll() {
 }  // namespace vorlanta::bench
 
 int main(int argc, char** argv) {
+  vorlanta::KeepLargeBlocksOnTheHeap();  // as the program does at its start
   benchmark::Initialize(&argc, argv);
   vorlanta::bench::RegisterAll();
   vorlanta::bench::RatioReporter reporter;

@@ -24,9 +24,9 @@
 #include "core/process_files.h"
 #include "core/run_directory.h"
 #include "inputs.h"
-#include "preview/engine_start.h"
 #include "preview/html_view.h"
 #include "preview/preview_parts.h"
+#include "preview/toolkit_start.h"
 #include "table_line.h"
 #include "tree_memory.h"
 
@@ -116,9 +116,7 @@ void Measure(std::size_t bytes) {
 }  // namespace vorlanta::bench
 
 int main(int argc, char** argv) {
-  vorlanta::PrepareEmbedding();
-  vorlanta::PrepareWebEngine();
-  QApplication application(argc, argv);
+  const vorlanta::ToolkitStart toolkit(argc, argv);
   if (!vorlanta::bench::LoadWindowForBenchmark()) return 1;
   vorlanta::bench::WriteInputAndSettle(vorlanta::Text("x"));
   vorlanta::bench::Idle(1500);

@@ -1,4 +1,4 @@
-// The narrow codec (ICU's GB18030 converter) against glibc's iconv, the converter it replaced,
+// The narrow codec (ICU's GB18030 converter) against glibc's iconv doing the same conversion,
 // both ways, on texts as users paste them. Prints the median time of several runs.
 
 #include <iconv.h>

@@ -38,10 +38,10 @@
 #include "core/text_operations.h"
 #include "core/write_to_file.h"
 #include "inputs.h"
-#include "preview/engine_start.h"
 #include "preview/html_view.h"
 #include "preview/preview_parts.h"
 #include "preview/show_preview.h"
+#include "preview/toolkit_start.h"
 #include "table_line.h"
 #include "tree_memory.h"
 
@@ -485,9 +485,7 @@ std::string OneParagraph(std::string text) {
 }  // namespace vorlanta::bench
 
 int main(int argc, char** argv) {
-  vorlanta::PrepareEmbedding();
-  vorlanta::PrepareWebEngine();
-  QApplication application(argc, argv);
+  const vorlanta::ToolkitStart toolkit(argc, argv);
   if (!vorlanta::bench::LoadWindowForBenchmark()) return 1;
   vorlanta::bench::Scripts().insert(vorlanta::bench::FrameProbe());
 

@@ -102,6 +102,7 @@ int Generate(const vorlanta::cli::MarkupOptions& options) {
 
 int main(int argc, char* argv[]) {
   using namespace vorlanta::cli;
+  vorlanta::KeepLargeBlocksOnTheHeap();
   std::set_new_handler(&OutOfMemory);
   vorlanta::SetAllocationFailureReporter(&OutOfMemoryWithMessage);
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);

@@ -1,5 +1,8 @@
-# The version record: kept in one place and written into the program, the desktop entry and the
-# AppStream file.
+# The version record, written into the program (generated/version.h), the desktop entry and the
+# AppStream file. The product name is the name the tool goes by, "v1.01" included, as its window's
+# title gives it; it is not made from the project's version. The file version is the project's
+# version (1.0.0.0, in the top CMakeLists.txt). Nothing ties the two together: a new release sets
+# both.
 set(VORLANTA_PRODUCT_NAME "Vorlanta v1.01")
 set(VORLANTA_FILE_DESCRIPTION "Quenmoor")
 set(VORLANTA_FILE_VERSION "${PROJECT_VERSION}")

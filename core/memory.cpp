@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -93,26 +92,29 @@ class Reserve {
 class FailureHandling {
  public:
   void SetReporter(AllocationFailureReporter reporter) noexcept {
-    reporter_ = reporter;
+    reporter_.store(reporter);
     reserve_.Hold();
   }
-  void FailNext() noexcept { fail_next_ = true; }
-  // True once for the request after FailNext.
-  bool TakeFailNext() noexcept { return std::exchange(fail_next_, false); }
+  void FailNext() noexcept { fail_next_.store(true); }
+  // True once for the request after FailNext (a plain load first: every request asks).
+  bool TakeFailNext() noexcept {
+    return fail_next_.load(std::memory_order_relaxed) && fail_next_.exchange(false);
+  }
 
   // The reporter, the first time only: a second failure while the first is being reported (the
   // error box itself needs memory) gets none.
   [[nodiscard]] AllocationFailureReporter TakeReporterOnce() noexcept {
     if (reporting_.exchange(true)) return nullptr;
     reserve_.Release();
-    return reporter_;
+    return reporter_.load();
   }
 
  private:
+  // Requests come, and fail, on any thread.
   Reserve reserve_;
-  AllocationFailureReporter reporter_ = nullptr;
-  bool fail_next_ = false;
-  std::atomic<bool> reporting_{false};  // requests fail on any thread
+  std::atomic<AllocationFailureReporter> reporter_{nullptr};
+  std::atomic<bool> fail_next_{false};
+  std::atomic<bool> reporting_{false};
 };
 
 FailureHandling& Failures() {
@@ -128,6 +130,8 @@ FailureHandling& Failures() {
   ReportToStandardError(bytes);  // without a reporter, or one that returned
 }
 
+}  // namespace
+
 // Every keystroke builds texts as large as the input several times over. Left to its defaults,
 // the allocator hands such blocks back to the system on release and takes fresh pages for the
 // next keystroke, whose first touch costs more than building the text. Large blocks stay on the
@@ -137,21 +141,14 @@ FailureHandling& Failures() {
 // the heap holds is given back once the work is done instead: see ReturnFreeMemory.
 void KeepLargeBlocksOnTheHeap() {
 #if defined(__GLIBC__)
-  static const bool tuned = [] {
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    return true;
-  }();
-  (void)tuned;
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
 }
-
-}  // namespace
 
 void BlockDeleter::operator()(char* block) const noexcept { std::free(block); }
 
 Block AllocateBlock(std::size_t bytes) {
-  KeepLargeBlocksOnTheHeap();
   const std::size_t request = bytes == 0 ? 1 : bytes;
   void* memory = nullptr;
   if (!Failures().TakeFailNext()) memory = std::malloc(request);

@@ -19,10 +19,12 @@ using Block = std::unique_ptr<char[], BlockDeleter>;
 // Returns a block of at least one byte that holds `bytes` bytes. Never returns an empty block.
 Block AllocateBlock(std::size_t bytes);
 
-// Called with the ready-made message (narrow text, no terminator) when a request fails. It must not
-// return; the default one prints the message to standard error, in UTF-8, and ends the process
-// with status -1. Setting one holds back some address space, which a failure gives back before
-// the reporter is called, so that it has room to show its message.
+// Called with the ready-made message (narrow text, no terminator) when a request fails, on the
+// thread whose request failed, once for the whole process. It does not return where it can show
+// the message; where it cannot (on a thread that cannot show it), it returns, and the default
+// report follows: the message on standard error, in UTF-8, and the end of the process with status
+// -1. Setting one holds back some address space, which a failure gives back before the reporter
+// is called, so that it has room to show its message.
 using AllocationFailureReporter = void (*)(std::string_view message);
 void SetAllocationFailureReporter(AllocationFailureReporter reporter);
 
@@ -32,6 +34,10 @@ void SetAllocationFailureReporter(AllocationFailureReporter reporter);
 // The same for a request whose size is not known (a std::bad_alloc from elsewhere): the message
 // says that the size is unknown.
 [[noreturn]] void ReportAllocationFailureOfUnknownSize();
+
+// The allocator's thresholds for a process that builds large texts (see memory.cpp): called once
+// at start-up, before the work begins.
+void KeepLargeBlocksOnTheHeap();
 
 // Gives the memory that the heap holds free back to the system. While the program works on a
 // text, the heap keeps what a large text released, for the next keystroke (see memory.cpp);

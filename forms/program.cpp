@@ -3,8 +3,9 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
-#include <cstdlib>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,14 @@ namespace {
 constexpr std::string_view kLoadFailed =
     "\xD4\xD8\xC8\xEB\xC6\xF4\xB6\xAF\xB4\xB0\xBF\xDA\xCA\xA7\xB0\xDC";  // 载入启动窗口失败
 
-[[noreturn]] void ShowAllocationFailure(std::string_view message) {
+// The thread that runs the event loop: the one the program was prepared on.
+std::atomic<std::thread::id> g_gui_thread{};
+
+// Requests fail on any thread, the web engine's among them, but the error box belongs to the GUI
+// thread alone. Elsewhere the reporter returns, and the message goes to standard error, with the
+// same status.
+void ShowAllocationFailure(std::string_view message) {
+  if (std::this_thread::get_id() != g_gui_thread.load()) return;
   ReportRuntimeError(Text(message), 0);
 }
 
@@ -55,17 +63,14 @@ void CloseOnSignal() {
 void PrepareShell() {
   FixRunDirectoryFromNative(platform::NativeExecutablePath());
   platform::SetCurrentDirectory(GetRunDirectory());
+  KeepLargeBlocksOnTheHeap();
+  g_gui_thread.store(std::this_thread::get_id());
   SetAllocationFailureReporter(&ShowAllocationFailure);
   InstallAllocationFailureHandling();
 }
 
 }  // namespace
 
-void PrepareEmbedding() {
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  // The web engine refuses to start its sandbox for the superuser; every other user keeps it.
-  if (platform::RunsAsRoot()) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-}
 
 void PrepareProgram(const ProgramParts& parts) {
   PrepareShell();

@@ -8,10 +8,6 @@
 
 namespace vorlanta {
 
-// Before the toolkit's application object exists: what the embedded HTML view needs of the
-// process (shared GL contexts; its sandbox off only when running as the superuser).
-void PrepareEmbedding();
-
 // Prepares the shell, builds the window definitions, loads the start window and runs the event
 // loop until it is closed. Returns 0; a window that cannot be loaded ends the program instead.
 int StartProgram(const ProgramParts& parts);

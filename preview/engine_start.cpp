@@ -9,7 +9,10 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "engine_flags.h"
+#include "engine_log.h"
 #include "page_scheme.h"
+#include "platform/process_info.h"
 
 namespace vorlanta {
 namespace {
@@ -33,25 +36,23 @@ QStringList HelperCandidates() {
           QCoreApplication::applicationDirPath() + QLatin1Char('/') + name};
 }
 
-bool SandboxIsOff() {
-  return qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0 ||
-         qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
-             .contains(QStringLiteral("--no-sandbox"));
-}
-
 }  // namespace
 
+bool EngineSandboxIsOff() {
+  return qEnvironmentVariableIntValue("QTWEBENGINE_DISABLE_SANDBOX") != 0 ||
+         HasEngineFlag("--no-sandbox");
+}
+
 void PrepareWebEngine() {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   RegisterPageScheme();
+  // Turned off by its flag rather than by QTWEBENGINE_DISABLE_SANDBOX, which has the engine say
+  // so on the terminal at every start.
+  if (platform::RunsAsRoot()) AddEngineFlag("--no-sandbox");
   // Page processes are normally forked by a helper that the engine never starts again once it
   // has died; without the sandbox they can be started directly instead, and that helper is gone.
-  if (SandboxIsOff()) {
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--no-zygote")) {
-      flags.append(flags.isEmpty() ? "--no-zygote" : " --no-zygote");
-      qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    }
-  }
+  if (EngineSandboxIsOff()) AddEngineFlag("--no-zygote");
+  HoldBackEngineLog();
 }
 
 // Without a helper the start fails with the error box, whose text is fixed; where the helper was

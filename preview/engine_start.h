@@ -5,10 +5,15 @@
 
 namespace vorlanta {
 
-// Before the application object: the page scheme, and, when the engine runs without its sandbox,
-// page processes started by the program itself rather than by a helper that cannot be replaced
-// once it has died.
+// Before the application object: shared GL contexts for the view, the page scheme, the sandbox
+// off when the process runs as the superuser (the engine refuses to start it there; every other
+// user keeps it), and, when the engine runs without its sandbox, page processes started by the
+// program itself rather than by a helper that cannot be replaced once it has died. The flags
+// that the user gave the engine in QTWEBENGINE_CHROMIUM_FLAGS stay.
 void PrepareWebEngine();
+
+// Whether the engine runs without its sandbox: turned off here or by the user.
+bool EngineSandboxIsOff();
 
 bool EngineCanStart();
 

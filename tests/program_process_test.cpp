@@ -3,6 +3,7 @@
 // outside.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,8 +17,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "temp_folder.h"
@@ -50,23 +53,36 @@ int WaitForExit(pid_t child) {
   return -1;
 }
 
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The files beside the program's folder that take what it writes on standard output and error.
+constexpr const char* kOutputName = "stdout.txt";
+constexpr const char* kErrorName = "stderr.txt";
+
 class RunningProgram {
  public:
   // Copies the executable into `folder` (the page goes beside the executable) and starts it
-  // there from another current directory, with no display but the offscreen one and no stdin.
-  explicit RunningProgram(const fs::path& folder) : folder_(folder) {
+  // there from another current directory, with no display but the offscreen one and no stdin;
+  // `prepare` runs in the child last, just before the program is started (to change its
+  // environment or its user).
+  explicit RunningProgram(const fs::path& folder, const std::function<void()>& prepare = {})
+      : folder_(folder) {
     fs::copy_file(VORLANTA_EXECUTABLE, folder / "vorlanta");
     const std::string executable = (folder / "vorlanta").native();
-    const std::string output = (folder.parent_path() / "output.txt").native();
+    const std::string output = (folder.parent_path() / kOutputName).native();
+    const std::string errors = (folder.parent_path() / kErrorName).native();
     child_ = ::fork();
     if (child_ == 0) {
       const int null = ::open("/dev/null", O_RDONLY);
-      const int log = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(null, STDIN_FILENO);
-      ::dup2(log, STDOUT_FILENO);
-      ::dup2(log, STDERR_FILENO);
+      ::dup2(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+      ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
       ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
       (void)!::chdir("/");
+      if (prepare) prepare();
       ::execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -94,6 +110,28 @@ class RunningProgram {
     return false;
   }
 
+  // True once the engine runs a page process below the program (with or without a helper
+  // between them), so that its start has run its course; false when the program ended first or
+  // it took too long.
+  bool WaitForAPageProcess() {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (RunsAPageProcess()) return true;
+      if (::waitpid(child_, nullptr, WNOHANG) == child_) {
+        ended_ = true;
+        return false;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
+  // What it wrote on standard output and on standard error so far.
+  [[nodiscard]] std::string Output() const {
+    return ReadWhole(folder_.parent_path() / kOutputName);
+  }
+  [[nodiscard]] std::string Errors() const { return ReadWhole(folder_.parent_path() / kErrorName); }
+
   // The process's current directory, as the system names it.
   [[nodiscard]] fs::path CurrentDirectory() const {
     return fs::read_symlink("/proc/" + std::to_string(child_) + "/cwd");
@@ -106,6 +144,54 @@ class RunningProgram {
   }
 
  private:
+  // Whether a page process runs below the program: a helper with threads of its own. The
+  // zygotes that fork page processes where the sandbox is on run one thread, as forking needs,
+  // and keep their own command line in the page processes forked from them.
+  [[nodiscard]] bool RunsAPageProcess() const {
+    std::vector<pid_t> below = ChildrenOf(child_);
+    while (!below.empty()) {
+      const pid_t process = below.back();
+      below.pop_back();
+      if (ThreadsOf(process).size() > 1) return true;
+      for (const pid_t child : ChildrenOf(process)) below.push_back(child);
+    }
+    return false;
+  }
+
+  static std::vector<std::string> ThreadsOf(pid_t process) {
+    std::vector<std::string> threads;
+    std::error_code error;
+    for (const auto& thread :
+         fs::directory_iterator("/proc/" + std::to_string(process) + "/task", error)) {
+      threads.push_back(thread.path().filename());
+    }
+    return threads;
+  }
+
+  // A file of /proc/`process`; empty once the process has gone.
+  static std::string ReadProcessFile(pid_t process, const std::string& name) {
+    const std::string path = "/proc/" + std::to_string(process) + "/" + name;
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return {};
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(file, buffer, sizeof buffer)) > 0;) {
+      bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(file);
+    return bytes;
+  }
+
+  // The kernel keeps the children of each thread apart.
+  static std::vector<pid_t> ChildrenOf(pid_t process) {
+    std::vector<pid_t> children;
+    for (const std::string& thread : ThreadsOf(process)) {
+      std::istringstream list(ReadProcessFile(process, "task/" + thread + "/children"));
+      for (pid_t child = 0; list >> child;) children.push_back(child);
+    }
+    return children;
+  }
+
   fs::path folder_;
   pid_t child_ = -1;
   bool ended_ = false;
@@ -117,7 +203,10 @@ class ProgramProcessTest : public ::testing::Test {
   [[nodiscard]] std::vector<std::string> EntriesOfRoot() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(root_)) {
-      if (entry.path().filename() != "output.txt") names.push_back(entry.path().filename());
+      const std::string name = entry.path().filename();
+      if (name != "output.txt" && name != kOutputName && name != kErrorName) {
+        names.push_back(name);
+      }
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -142,6 +231,91 @@ TEST_F(ProgramProcessTest, TerminationSignalsCloseTheWindowAndEndWithStatusZero)
     RunningProgram program(folder);
     ASSERT_TRUE(program.WaitUntilUp());
     EXPECT_EQ(program.SignalAndWait(signal.number), 0);
+  }
+}
+
+// How a quiet start is set up: the session of a desktop user without XDG_RUNTIME_DIR (as under
+// su), on the X server when there is one (else offscreen), as the user running the test or as
+// another user than the superuser; the toolkit's fallback folders go into the test's own folder.
+struct QuietStart {
+  const char* name;
+  bool another_user;  // as nobody, when the test runs as the superuser
+};
+
+std::vector<QuietStart> QuietStarts() {
+  std::vector<QuietStart> starts{{"as the user running the test", false}};
+  if (::geteuid() == 0) starts.push_back({"as another user than the superuser", true});
+  return starts;
+}
+
+constexpr uid_t kNobody = 65534;
+
+// Makes `folder` and the folders for the home and the temporary files beside it, owned by the
+// user the program will run as; returns what the child runs before the program starts.
+std::function<void()> PrepareQuietStart(const fs::path& folder, const QuietStart& start,
+                                        std::vector<std::pair<std::string, std::string>> env) {
+  const fs::path home = folder.parent_path() / (folder.filename().native() + "-home");
+  const fs::path temporary = folder.parent_path() / (folder.filename().native() + "-tmp");
+  for (const fs::path& made : {folder, home, temporary}) {
+    fs::create_directory(made);
+    if (start.another_user) {
+      EXPECT_EQ(::chown(made.c_str(), kNobody, kNobody), 0);
+    }
+  }
+  if (start.another_user) fs::permissions(folder.parent_path(), fs::perms(0755));
+  return [start, home, temporary, env = std::move(env)] {
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    if (std::getenv("DISPLAY") != nullptr) ::unsetenv("QT_QPA_PLATFORM");
+    for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+    if (start.another_user) {
+      ::setenv("HOME", home.c_str(), 1);
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+        ::_exit(126);
+      }
+    }
+  };
+}
+
+// Started as a desktop user starts it and closed again, the program writes nothing on standard
+// output or standard error: not the engine's report of its set-up, nor its log, nor the
+// toolkit's notice of an unset XDG_RUNTIME_DIR, nor a word about the sandbox.
+TEST_F(ProgramProcessTest, ANormalStartAndCloseSayNothingOnTheTerminal) {
+  // The offscreen platform has no GL for the engine, which says so: a desktop has an X server.
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: run under with-x-server";
+  for (const QuietStart& start : QuietStarts()) {
+    SCOPED_TRACE(start.name);
+    const fs::path folder = root_ / (start.another_user ? "other" : "own");
+    RunningProgram program(folder, PrepareQuietStart(folder, start, {}));
+    ASSERT_TRUE(program.WaitUntilUp()) << program.Errors();
+    ASSERT_TRUE(program.WaitForAPageProcess()) << program.Errors();
+    EXPECT_EQ(program.SignalAndWait(SIGTERM), 0);
+    EXPECT_EQ(program.Output(), "");
+    EXPECT_EQ(program.Errors(), "");
+  }
+}
+
+// VORLANTA_ENGINE_LOG=1 brings those diagnostics back. The engine's report shows the flags it
+// was started with: the user's own are among them, and the sandbox is off for the superuser
+// alone.
+TEST_F(ProgramProcessTest, VorlantaEngineLogBringsTheStartsDiagnosticsBack) {
+  for (const QuietStart& start : QuietStarts()) {
+    SCOPED_TRACE(start.name);
+    const fs::path folder = root_ / (start.another_user ? "other" : "own");
+    RunningProgram program(
+        folder,
+        PrepareQuietStart(folder, start,
+                          {{"VORLANTA_ENGINE_LOG", "1"},
+                           {"QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu-shader-disk-cache"}}));
+    ASSERT_TRUE(program.WaitUntilUp()) << program.Errors();
+    ASSERT_TRUE(program.WaitForAPageProcess()) << program.Errors();
+    EXPECT_EQ(program.SignalAndWait(SIGTERM), 0);
+    const std::string said = program.Errors();
+    EXPECT_NE(said.find("qt.webenginecontext:"), std::string::npos) << said;
+    EXPECT_NE(said.find("QStandardPaths: XDG_RUNTIME_DIR not set"), std::string::npos) << said;
+    EXPECT_NE(said.find("*  disable-gpu-shader-disk-cache "), std::string::npos) << said;
+    const bool superuser = ::geteuid() == 0 && !start.another_user;
+    EXPECT_EQ(said.find("*  no-sandbox ") != std::string::npos, superuser) << said;
   }
 }
 

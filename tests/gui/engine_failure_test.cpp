@@ -8,6 +8,7 @@
 
 #include "core/process_files.h"
 #include "page_probe.h"
+#include "preview/engine_start.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {
@@ -147,7 +148,7 @@ TEST_F(PageProcessTest, AfterThePageProcessDiesTheNextPreviewShowsThePageWithIts
 
 TEST_F(PageProcessTest, AfterThePageProcessAndItsStarterDieTheNextPreviewShowsAllTheSame) {
   ASSERT_TRUE(ShowInPreview(Text(kGlowPage)));
-  const bool sandboxed = qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX");
+  const bool sandboxed = !EngineSandboxIsOff();
   if (sandboxed && ParentOf(PageProcess()) != getpid()) {
     GTEST_SKIP() << "with the sandbox on, page processes come from a helper the engine never "
                     "starts again";

@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "core/memory.h"
 #include "core/process_files.h"
@@ -19,7 +20,9 @@
 namespace vorlanta::testing {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Answers every box in the user's place and tells on standard error, which the test reads from
 // the ended process, what it showed.
@@ -99,6 +102,27 @@ TEST(RuntimeErrorDeathTest, AFailedAllocationElsewhereShowsTheBoxToo) {
       },
       ::testing::ExitedWithCode(255),
       HasSubstr(Box("运行时出错!\n\n错误信息：分配内存失败（大小未知）!\n")));
+}
+
+// The web engine's threads allocate through the same operator new. A request that fails on a
+// thread other than the GUI thread shows no box: the message goes to standard error, in UTF-8,
+// and the status is the same.
+TEST(RuntimeErrorDeathTest, AFailedAllocationOffTheGuiThreadSaysSoOnStandardErrorWithoutABox) {
+  EXPECT_EXIT(
+      {
+        PrepareProgram(CountingParts());
+        AnswerTheErrorBox();
+        std::thread other([] {
+          volatile std::size_t huge = std::size_t{1} << 60;
+          void* block = ::operator new(huge);
+          std::fprintf(stderr, "returned %p\n", block);
+        });
+        other.join();
+        std::fprintf(stderr, "the thread ended\n");
+      },
+      ::testing::ExitedWithCode(255),
+      AllOf(HasSubstr("分配 1152921504606846976 字节内存失败!\n"), Not(HasSubstr("the box:")),
+            Not(HasSubstr("returned")), Not(HasSubstr("the thread ended"))));
 }
 
 TEST(RuntimeErrorDeathTest, ACodeOtherThanZeroIsShownToo) {

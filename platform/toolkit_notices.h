@@ -1,0 +1,12 @@
+#pragma once
+// Notices that the toolkit prints on the terminal although all is well.
+
+namespace vorlanta::platform {
+
+// From here on the toolkit's notice that XDG_RUNTIME_DIR is not set (as under su, or in a
+// container) is not printed: the toolkit then makes and checks a folder of its own in /tmp,
+// which is all the program needs of it. Its warnings about that folder (owned by another user,
+// open to others) and every other message still come through, as before.
+void HoldBackRuntimeFolderNotice();
+
+}  // namespace vorlanta::platform

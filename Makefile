@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 300
 PREFIX     ?= $(HOME)/.local
 
 .PHONY: run test main-test build deps-run deps-test configure sanitize-test fuzz-test fuzz bench \
-        format install uninstall
+        format format-check install uninstall
 
 run: deps-run
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
@@ -31,6 +31,7 @@ test: deps-test
 	$(MAKE) --no-print-directory main-test || status=1; \
 	$(MAKE) --no-print-directory sanitize-test || status=1; \
 	$(MAKE) --no-print-directory fuzz-test || status=1; \
+	$(MAKE) --no-print-directory format-check || status=1; \
 	scripts/test-summary $(RESULTS) tests sanitizer fuzz || status=1; \
 	exit $$status
 
@@ -118,6 +119,11 @@ uninstall:
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming each file and line, when a source is not as the formatter would leave it.
+format-check:
+	@clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h') && \
+	  echo "format: every source as clang-format leaves it"
 
 deps-run:
 	@scripts/install-deps.sh run

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "forms/program.h"
 #include "app/standard_parts.h"
+#include "forms/program.h"
 #include "forms/start_limits.h"
 #include "platform/clipboard_keeper.h"
 #include "platform/display_check.h"

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "app/window_ids.h"
-#include "forms/program.h"
 #include "app/standard_parts.h"
-#include "forms/window_loader.h"
+#include "app/window_ids.h"
 #include "core/narrow_codec.h"
 #include "core/run_directory.h"
+#include "forms/program.h"
+#include "forms/window_loader.h"
 #include "preview/preview_parts.h"
 
 namespace vorlanta::bench {

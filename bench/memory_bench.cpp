@@ -13,16 +13,16 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "forms/program.h"
-#include "forms/program_state.h"
-#include "app/window_properties.h"
 #include "app/standard_parts.h"
-#include "forms/window_loader.h"
+#include "app/window_properties.h"
 #include "bench_window.h"
 #include "core/memory.h"
 #include "core/narrow_codec.h"
 #include "core/process_files.h"
 #include "core/run_directory.h"
+#include "forms/program.h"
+#include "forms/program_state.h"
+#include "forms/window_loader.h"
 #include "inputs.h"
 #include "preview/html_view.h"
 #include "preview/preview_parts.h"

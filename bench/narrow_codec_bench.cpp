@@ -111,12 +111,12 @@ int main() {
       const std::string utf8 = Repeat(kind.unit, size * 3 / 2);
       const std::string narrow = vorlanta::narrow::FromUtf8(utf8);
       if (vorlanta::narrow::ToUtf8(narrow) != utf8) std::puts("round trip failed");
-      const double icu_from = MedianMilliseconds(
-          [&] { return vorlanta::narrow::FromUtf8(utf8).size(); }, repetitions);
+      const double icu_from =
+          MedianMilliseconds([&] { return vorlanta::narrow::FromUtf8(utf8).size(); }, repetitions);
       const double iconv_from =
           MedianMilliseconds([&] { return iconv_from_utf8.Convert(utf8).size(); }, repetitions);
-      const double icu_to = MedianMilliseconds(
-          [&] { return vorlanta::narrow::ToUtf8(narrow).size(); }, repetitions);
+      const double icu_to =
+          MedianMilliseconds([&] { return vorlanta::narrow::ToUtf8(narrow).size(); }, repetitions);
       const double iconv_to =
           MedianMilliseconds([&] { return iconv_to_utf8.Convert(narrow).size(); }, repetitions);
       const std::string name = std::to_string(size >> 20) + "MB-" + kind.name;

@@ -26,17 +26,17 @@
 #include <string>
 #include <vector>
 
-#include "forms/program.h"
-#include "forms/program_state.h"
-#include "app/window_properties.h"
 #include "app/standard_parts.h"
-#include "forms/window_loader.h"
+#include "app/window_properties.h"
 #include "bench_window.h"
 #include "codegen/glow_markup.h"
 #include "core/narrow_codec.h"
 #include "core/run_directory.h"
 #include "core/text_operations.h"
 #include "core/write_to_file.h"
+#include "forms/program.h"
+#include "forms/program_state.h"
+#include "forms/window_loader.h"
 #include "inputs.h"
 #include "preview/html_view.h"
 #include "preview/preview_parts.h"

@@ -24,7 +24,7 @@ class InputReader {
   static constexpr std::size_t kPiece = 1 << 20;
 
  private:
-  std::string name_;  // as a message names the input
+  std::string name_;     // as a message names the input
   FileDescriptor file_;  // a named file; standard input is not this reader's to close
   int fd_ = -1;          // what is read: the named file or standard input
   std::string error_;

@@ -71,7 +71,6 @@ void PrepareShell() {
 
 }  // namespace
 
-
 void PrepareProgram(const ProgramParts& parts) {
   PrepareShell();
   std::vector<WindowTemplate> templates;

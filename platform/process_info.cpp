@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/run_directory.h"
 #include "core/narrow_codec.h"
+#include "core/run_directory.h"
 
 namespace vorlanta::platform {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "forms/control.h"
 #include "core/text.h"
+#include "forms/control.h"
 #include "guarded_page.h"
 
 namespace vorlanta {

@@ -1,10 +1,10 @@
 #include "show_preview.h"
 
-#include "forms/program_state.h"
 #include "app/window_properties.h"
 #include "core/run_directory.h"
 #include "core/text_operations.h"
 #include "core/write_to_file.h"
+#include "forms/program_state.h"
 #include "html_view.h"
 #include "notice_page.h"
 

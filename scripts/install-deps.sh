@@ -10,7 +10,7 @@ run_packages=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-webengine-dev libgl-dev libxcb1-dev libxkbcommon-dev libicu-dev
   fonts-wqy-zenhei fonts-hanazono xvfb x11-utils imagemagick libgl1-mesa-dri python3 xclip)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev desktop-file-utils appstream groff-base openbox xdotool xclip wmctrl
+  clang clang-format libclang-rt-14-dev desktop-file-utils appstream groff-base openbox xdotool xclip wmctrl
   chromium firefox-esr xfce4-clipman)
 
 case "${1:-run}" in

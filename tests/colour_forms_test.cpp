@@ -7,10 +7,10 @@
 #include <random>
 #include <string>
 
-#include "forms/colours.h"
 #include "cli/colour_argument.h"
 #include "cli/css_colour_names.h"
 #include "core/colour_value.h"
+#include "forms/colours.h"
 
 namespace vorlanta {
 namespace {

@@ -152,11 +152,12 @@ TEST(NarrowCodec, EveryScalarValueRoundTripsThroughItsGb18030Form) {
     const std::string utf8 = Utf8Of(c);
     const std::string narrow = FromUtf8(utf8);
     const std::size_t expected_length = c < 0x80 ? 1 : c >= 0x10000 ? 4 : narrow.size();
-    ASSERT_TRUE(narrow.size() == expected_length && (narrow.size() == 2 || narrow.size() == 4 ||
-                                                     c < 0x80))
+    ASSERT_TRUE(narrow.size() == expected_length &&
+                (narrow.size() == 2 || narrow.size() == 4 || c < 0x80))
         << std::hex << "U+" << static_cast<std::uint32_t>(c) << " gives " << Hex(narrow);
     ASSERT_EQ(narrow, icu.Narrow(c)) << std::hex << "U+" << static_cast<std::uint32_t>(c);
-    ASSERT_EQ(ToUtf8(narrow), utf8) << std::hex << "U+" << static_cast<std::uint32_t>(c) << " from " << Hex(narrow);
+    ASSERT_EQ(ToUtf8(narrow), utf8)
+        << std::hex << "U+" << static_cast<std::uint32_t>(c) << " from " << Hex(narrow);
     all_utf8 += utf8;
     all_narrow += narrow;
   }
@@ -194,8 +195,14 @@ TEST(NarrowCodec, CharactersBeyondTheFirstPlaneTakeTheirFourByteSequence) {
   EXPECT_EQ(FromUtf8("\U00020000"), "\x95\x32\x82\x36");
   EXPECT_EQ(FromUtf8("\U0010FFFF"), "\xE3\x32\x9A\x35");
   // One past the last, and the sequences between the first plane's and the others'.
-  EXPECT_EQ(ToUtf8("\xE3\x32\x9A\x36"), "\xEF\xBF\xBD" "2\xEF\xBF\xBD" "6");
-  EXPECT_EQ(ToUtf8("\x84\x31\xA5\x30"), "\xEF\xBF\xBD" "1\xEF\xBF\xBD" "0");
+  EXPECT_EQ(ToUtf8("\xE3\x32\x9A\x36"),
+            "\xEF\xBF\xBD"
+            "2\xEF\xBF\xBD"
+            "6");
+  EXPECT_EQ(ToUtf8("\x84\x31\xA5\x30"),
+            "\xEF\xBF\xBD"
+            "1\xEF\xBF\xBD"
+            "0");
 }
 
 // Every four-byte sequence reads as ICU's converter reads it; one that names no character gives
@@ -229,9 +236,13 @@ TEST(NarrowCodec, ABrokenNarrowCharacterTakesNoGoodOneWithIt) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"\x81 a", "\xEF\xBF\xBD a"},
       {"\x80", "\xEF\xBF\xBD"},
-      {"\x81\x30\x41\x81\x40", "\xEF\xBF\xBD" "0A\xE4\xB8\x82"},
+      {"\x81\x30\x41\x81\x40",
+       "\xEF\xBF\xBD"
+       "0A\xE4\xB8\x82"},
       {"\xCA\xC0\xFF\xD1\xDD", "世\xEF\xBF\xBD演"},
-      {"\x81\x30\x81", "\xEF\xBF\xBD" "0\xEF\xBF\xBD"},
+      {"\x81\x30\x81",
+       "\xEF\xBF\xBD"
+       "0\xEF\xBF\xBD"},
       {"\xD1", "\xEF\xBF\xBD"},
   };
   for (const auto& [narrow, utf8] : cases) EXPECT_EQ(ToUtf8(narrow), utf8) << Hex(narrow);
@@ -240,7 +251,9 @@ TEST(NarrowCodec, ABrokenNarrowCharacterTakesNoGoodOneWithIt) {
 // Broken UTF-8: one '?' for each byte that begins no well-formed character.
 TEST(NarrowCodec, EachByteOfBrokenUtf8GivesOneQuestionMark) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"\xE6\xBC" "a", "??a"},
+      {"\xE6\xBC"
+       "a",
+       "??a"},
       {"\xC0\xAF", "??"},
       {"\xED\xA0\x80", "???"},
       {"\xF4\x90\x80\x80", "????"},

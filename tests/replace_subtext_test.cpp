@@ -1,6 +1,6 @@
 #include "core/replace_subtext.h"
-#include "fuzz/replace_subtext_reference.h"
 #include "core/narrow_codec.h"
+#include "fuzz/replace_subtext_reference.h"
 
 #include <gtest/gtest.h>
 

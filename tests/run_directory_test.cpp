@@ -42,7 +42,11 @@ TEST_F(RunDirectoryTest, KeepsTheFileSystemsOwnBytesForTheExecutablesFolder) {
       {"/home/😀/vorlanta", "/home/\x94\x39\xFC\x36", "/home/😀"},
       // A Latin-1 "café": the byte 0xE9 is no UTF-8 and shows as '?' in the narrow text only.
       {"/tmp/caf\xE9/vorlanta", "/tmp/caf?", "/tmp/caf\xE9"},
-      {"/tmp/\xFF\xFE/x\xE9\xE9y/vorlanta", "/tmp/?" "?/x?" "?y", "/tmp/\xFF\xFE/x\xE9\xE9y"},
+      {"/tmp/\xFF\xFE/x\xE9\xE9y/vorlanta",
+       "/tmp/?"
+       "?/x?"
+       "?y",
+       "/tmp/\xFF\xFE/x\xE9\xE9y"},
       {"/tmp/caf\xE9/\xE9/vorlanta\xE9", "/tmp/caf?/?", "/tmp/caf\xE9/\xE9"},
   };
   for (const Case& c : cases) {
@@ -80,8 +84,7 @@ TEST_F(RunDirectoryTest, OtherPathsAreConvertedAsTheyStand) {
 // A run directory fixed from narrow text has the plain conversion as its own bytes.
 TEST_F(RunDirectoryTest, ANarrowRunDirectoryIsConvertedPlainly) {
   FixRunDirectory("/home/\xD1\xDD\xCA\xBE/vorlanta");
-  EXPECT_EQ(ToNativePath(JoinTexts(GetRunDirectory(), kNarrowPage).view()),
-            "/home/演示/演示.htm");
+  EXPECT_EQ(ToNativePath(JoinTexts(GetRunDirectory(), kNarrowPage).view()), "/home/演示/演示.htm");
 }
 
 // The page reaches a real folder named with the byte 0xE9, and no other folder is made.

@@ -14,7 +14,8 @@ struct GlowCase {
 
 void PrintTo(const GlowCase& glow, std::ostream* out) { *out << glow.name; }
 
-#define GLOW_TABLE(strength) "<TABLE style=\"FILTER: glow(color=255, strength=" strength ")\" width=287>"
+#define GLOW_TABLE(strength) \
+  "<TABLE style=\"FILTER: glow(color=255, strength=" strength ")\" width=287>"
 
 const GlowCase kGlowCases[] = {
     {"markup_as_built", GLOW_TABLE("5") "one</P>two&nbsp;three<TBODY></TBODY></TABLE>",
@@ -23,11 +24,11 @@ const GlowCase kGlowCases[] = {
      "<b>before</b>" GLOW_TABLE("3") "inside<TBODY></TBODY></TABLE>after",
      "inside/text|beforeafter"},
     {"two_tables",
-     "<i>a</i>" GLOW_TABLE("2") "first</P>x<TBODY></TBODY></TABLE><i>b</i>" GLOW_TABLE("9")
-     "second<TBODY></TBODY></TABLE>c",
+     "<i>a</i>" GLOW_TABLE("2") "first</P>x<TBODY></TBODY></TABLE><i>b</i>" GLOW_TABLE(
+         "9") "second<TBODY></TBODY></TABLE>c",
      "firstx/text second/text|abc"},
-    {"a_table_with_cells_only",
-     "lead" GLOW_TABLE("4") "<tr><td>cell</td></tr></TABLE>", "cell/text|lead"},
+    {"a_table_with_cells_only", "lead" GLOW_TABLE("4") "<tr><td>cell</td></tr></TABLE>",
+     "cell/text|lead"},
     {"a_background_from_a_style_sheet",
      "<style>table { background: rgb(9, 9, 9); }</style>" GLOW_TABLE("4") "boxed</TABLE>",
      "boxed/box|"},

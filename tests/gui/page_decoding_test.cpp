@@ -1,8 +1,8 @@
 // The preview reads every page in the narrow code page, whatever the text looks like, and the
 // files beside the page load as they would beside a file.
+#include <sys/stat.h>
 #include <QImage>
 #include <algorithm>
-#include <sys/stat.h>
 #include <fstream>
 
 #include "page_probe.h"
@@ -58,8 +58,8 @@ using PageFolderTest = WindowTest;
 
 // How wide the named image came out; 0 when it did not load.
 int ImageWidth(const char* id) {
-  return RunInPage(QStringLiteral("document.getElementById('%1').naturalWidth").arg(
-                       QLatin1String(id)))
+  return RunInPage(
+             QStringLiteral("document.getElementById('%1').naturalWidth").arg(QLatin1String(id)))
       .toInt();
 }
 
@@ -75,11 +75,14 @@ TEST_F(PageFolderTest, ImagesAndStyleSheetsBesideThePageLoadAndNothingOutsideItD
   ASSERT_TRUE(dot.save(QString::fromStdString(outside.string())));
   fs::create_symlink(outside, folder_ / "link.png");
 
-  ASSERT_TRUE(ShowInPreview(Narrow(
-      "<link rel=stylesheet href=look.css><p id=p>图</p>"
-      "<img id=beside src=dot.png><img id=below src=\"pictures/点.png\">"
-      "<img id=up src=\"../" + outside.filename().string() + "\">"
-      "<img id=link src=link.png><img id=absolute src=\"file://" + outside.string() + "\">")));
+  ASSERT_TRUE(
+      ShowInPreview(Narrow("<link rel=stylesheet href=look.css><p id=p>图</p>"
+                           "<img id=beside src=dot.png><img id=below src=\"pictures/点.png\">"
+                           "<img id=up src=\"../" +
+                           outside.filename().string() +
+                           "\">"
+                           "<img id=link src=link.png><img id=absolute src=\"file://" +
+                           outside.string() + "\">")));
   EXPECT_EQ(ImageWidth("beside"), 7);
   EXPECT_EQ(ImageWidth("below"), 7);
   EXPECT_EQ(RunInPage(QStringLiteral("getComputedStyle(document.getElementById('p')).color")),

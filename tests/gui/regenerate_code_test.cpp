@@ -29,8 +29,8 @@ TEST_F(RegenerateCodeTest, WorkedExampleTypedIntoTheInputBox) {
   QTest::keyClicks(input, QStringLiteral("Glow text"));
   QTest::keyClick(input, Qt::Key_Return);
   QTest::keyClicks(input, QStringLiteral("second line"));
-  EXPECT_EQ(Code(), kHead +
-                        "255, strength=3)\" width=287>Glow&nbsp;text</P>second&nbsp;line" + kTail);
+  EXPECT_EQ(Code(),
+            kHead + "255, strength=3)\" width=287>Glow&nbsp;text</P>second&nbsp;line" + kTail);
 }
 
 TEST_F(RegenerateCodeTest, EmptyInputGivesTheFrameAlone) {

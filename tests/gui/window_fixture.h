@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <string>
 
+#include "app/standard_parts.h"
 #include "app/window_ids.h"
+#include "app/window_properties.h"
+#include "core/narrow_codec.h"
 #include "forms/ids.h"
 #include "forms/keyboard.h"
 #include "forms/program.h"
 #include "forms/program_state.h"
-#include "app/window_properties.h"
-#include "app/standard_parts.h"
 #include "forms/window_loader.h"
-#include "core/narrow_codec.h"
 #include "preview/html_view.h"
 #include "preview/preview_parts.h"
 #include "tests/temp_folder.h"

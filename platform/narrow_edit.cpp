@@ -81,10 +81,15 @@ void NarrowMultiLineEdit::setNarrowText(const Text& text) {
   document->setUndoRedoEnabled(false);
   document->setPlainText(QStringLiteral(" "));
   setTextCursor(QTextCursor(document));
-  QTextCursor end(document);
-  end.movePosition(QTextCursor::End);
-  end.insertText(ToToolkitText(text));
-  QTextCursor(document).deleteChar();
+  // In one edit, where a cursor that moves does not look for its line.
+  QTextCursor edit(document);
+  edit.beginEditBlock();
+  edit.setPosition(1);
+  edit.insertText(ToToolkitText(text));
+  edit.setPosition(0);
+  edit.setPosition(1, QTextCursor::KeepAnchor);
+  edit.removeSelectedText();
+  edit.endEditBlock();
   document->setUndoRedoEnabled(undo);
   writing_ = false;
   verticalScrollBar()->setValue(0);  // to the caret, without asking its line of a long paragraph

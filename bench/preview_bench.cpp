@@ -24,6 +24,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/standard_parts.h"
@@ -39,6 +40,7 @@
 #include "forms/window_loader.h"
 #include "inputs.h"
 #include "preview/html_view.h"
+#include "preview/page_scheme.h"
 #include "preview/preview_parts.h"
 #include "preview/show_preview.h"
 #include "preview/toolkit_start.h"
@@ -157,8 +159,15 @@ void ClearFrameMark(QWebEnginePage* page) {
 // holds it unless the engine painted in the meantime. Gives that paint's time, or 0 when the
 // preview did not finish.
 double WaitUntilPainted(QSignalSpy& finished, double start, QWebEnginePage* page = nullptr) {
+  // A load ended with its page process is not the end: the page is shown again on a new one, or
+  // a notice is, on the view's page of then.
+  if (!WaitFor([&] {
+        return std::any_of(finished.begin(), finished.end(),
+                           [](const QList<QVariant>& shown) { return shown.at(0).toBool(); });
+      })) {
+    return 0;
+  }
   if (page == nullptr) page = Page();
-  if (!WaitFor([&] { return finished.count() > 0; })) return 0;
   RunAndWait(page, QStringLiteral("if (!window.benchFrame) requestAnimationFrame(() => {"
                                   "  window.benchFrame = window.benchFrame ||"
                                   "      performance.timeOrigin + performance.now(); }); 0"));
@@ -363,10 +372,12 @@ double UntilAnswering(const QElapsedTimer& since) {
 }
 
 // For the paste and for the keystroke after it: until the window answers again, and until the
-// preview was painted (0 when it never was).
+// preview was painted (0 when it never was), and whether what it painted was a notice of the
+// program's own in place of the page.
 struct PasteFigures {
   double answering[2] = {0, 0};
   double painted[2] = {0, 0};
+  bool notice[2] = {false, false};
 };
 
 // Pastes `text` into the emptied input box with Ctrl+V, then types one letter at its end: for
@@ -385,6 +396,15 @@ PasteFigures MeasurePaste(const char* name, const std::string& text) {
       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   QCoreApplication::processEvents();
   for (const bool paste : {true, false}) {
+    // A page process that ends on the way is named in the output.
+    const QMetaObject::Connection ended =
+        QObject::connect(Page(), &QWebEnginePage::renderProcessTerminated,
+                         [](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+                           std::printf("  the page process ended (status %d, exit code %d)\n",
+                                       static_cast<int>(status), code);
+                         });
+    Paints().Watch(View()->view()->focusProxy());
+    Paints().Clear();
     QSignalSpy finished(View(), &HtmlViewControl::shown);
     QElapsedTimer timer;
     timer.start();
@@ -399,8 +419,11 @@ PasteFigures MeasurePaste(const char* name, const std::string& text) {
     const double painted_at = WaitUntilPainted(finished, begun);
     const bool painted = painted_at != 0;
     const double shown = painted_at - begun;
-    std::printf("%-26s %-9s page written %8.1f ms   window answers %8.1f ms   preview painted ",
-                name, paste ? "paste" : "keystroke", written, answering);
+    // The notices are pages of the program's own, shown at no page file's address.
+    const bool notice = painted && !IsPageUrl(Page()->url());
+    std::printf("%-26s %-9s page written %8.1f ms   window answers %8.1f ms   %s ", name,
+                paste ? "paste" : "keystroke", written, answering,
+                notice ? "notice shown   " : "preview painted");
     if (painted) {
       std::printf("%8.1f ms", shown);
     } else {
@@ -409,6 +432,8 @@ PasteFigures MeasurePaste(const char* name, const std::string& text) {
     std::printf("   memory %6.0f MB\n", TreeMemoryMb());
     figures.answering[paste ? 0 : 1] = answering;
     figures.painted[paste ? 0 : 1] = painted ? shown : 0;
+    figures.notice[paste ? 0 : 1] = notice;
+    QObject::disconnect(ended);
   }
   return figures;
 }
@@ -417,6 +442,7 @@ PasteFigures MeasurePaste(const char* name, const std::string& text) {
 struct PasteSeries {
   std::vector<double> answering[2];
   std::vector<double> painted[2];  // the ones that were painted
+  int notices[2] = {0, 0};         // of those, the ones that painted a notice
   int runs = 0;
 };
 
@@ -427,6 +453,7 @@ PasteSeries MeasurePastes(const char* name, const std::string& text, int repetit
     for (const int step : {0, 1}) {
       series.answering[step].push_back(figures.answering[step]);
       if (figures.painted[step] != 0) series.painted[step].push_back(figures.painted[step]);
+      if (figures.notice[step]) ++series.notices[step];
     }
     ++series.runs;
   }
@@ -435,18 +462,28 @@ PasteSeries MeasurePastes(const char* name, const std::string& text, int repetit
 
 const char* const kStep[] = {"paste", "next keystroke"};
 
+// What a series' preview rows say it painted: the page, a notice of the program's own in its
+// place, or now one and now the other.
+std::string WhatWasPainted(const PasteSeries& series, int step) {
+  const auto shown = static_cast<int>(series.painted[step].size());
+  if (shown > 0 && series.notices[step] == shown) return "notice shown";
+  if (series.notices[step] == 0) return "preview painted";
+  return "preview painted or notice shown (" + std::to_string(series.notices[step]) + " notices)";
+}
+
 // The summary rows of a series: the window answering again after the paste and after the next
-// keystroke, against a limit in ms (0: none) or against another series, then the preview.
-void PasteRows(const std::string& name, const PasteSeries& series, double limit_ms,
+// keystroke, against a limit in ms for each (0: none) or against another series, then the
+// preview.
+void PasteRows(const std::string& name, const PasteSeries& series, const double (&limit_ms)[2],
                const PasteSeries* against, const std::string& against_name) {
   const char* const section = "Long line and large paste";
   for (const int step : {0, 1}) {
     const Spread answering = SpreadOf(series.answering[step]);
     std::string aim;
     std::string verdict;
-    if (limit_ms > 0) {
-      aim = "≤ " + Ms(limit_ms);
-      verdict = Verdict(answering.median <= limit_ms);
+    if (limit_ms[step] > 0) {
+      aim = "≤ " + Ms(limit_ms[step]);
+      verdict = Verdict(answering.median <= limit_ms[step]);
     } else if (against != nullptr) {
       const double other = SpreadOf(against->answering[step]).median;
       aim = "≤ " + against_name + " (" + Ms(other) + ", +10% noise)";
@@ -459,9 +496,9 @@ void PasteRows(const std::string& name, const PasteSeries& series, double limit_
   for (const int step : {0, 1}) {
     const Spread painted = SpreadOf(series.painted[step]);
     const std::size_t shown = series.painted[step].size();
-    PrintTableRow({section, name + ", " + kStep[step] + ": preview painted",
+    PrintTableRow({section, name + ", " + kStep[step] + ": " + WhatWasPainted(series, step),
                    shown == 0 ? "never" : Ms(painted.median), shown > 1 ? MsRange(painted) : "",
-                   limit_ms > 0 ? "may lag" : "", "",
+                   limit_ms[step] > 0 ? "may lag" : "", "",
                    std::to_string(shown) + " of " + std::to_string(series.runs)});
   }
 }
@@ -481,17 +518,8 @@ std::string OneParagraph(std::string text) {
   return text;
 }
 
-}  // namespace
-}  // namespace vorlanta::bench
-
-int main(int argc, char** argv) {
-  const vorlanta::ToolkitStart toolkit(argc, argv);
-  if (!vorlanta::bench::LoadWindowForBenchmark()) return 1;
-  vorlanta::bench::Scripts().insert(vorlanta::bench::FrameProbe());
-
-  using vorlanta::bench::MeasureBareReload;
-  using vorlanta::bench::MeasureEngineWithAndWithoutGlow;
-  using vorlanta::bench::MeasureKeystrokes;
+// The bare view's reloads, then the keystrokes against them, then the engine's share alone.
+void MeasureReloadsAndKeystrokes() {
   std::printf("A bare web view reloading the page that the preview shows, to its painted frame:\n");
   const double bare_small = MeasureBareReload(100, 30);
   const double bare_medium = MeasureBareReload(10 << 10, 30);
@@ -506,6 +534,19 @@ int main(int argc, char** argv) {
   MeasureEngineWithAndWithoutGlow(100, 30);
   MeasureEngineWithAndWithoutGlow(10 << 10, 30);
   MeasureEngineWithAndWithoutGlow(1 << 20, 5);
+}
+
+}  // namespace
+}  // namespace vorlanta::bench
+
+int main(int argc, char** argv) {
+  const vorlanta::ToolkitStart toolkit(argc, argv);
+  if (!vorlanta::bench::LoadWindowForBenchmark()) return 1;
+  vorlanta::bench::Scripts().insert(vorlanta::bench::FrameProbe());
+
+  // "paste" as the only argument: the group of pastes alone.
+  const bool pastes_alone = argc == 2 && std::string_view(argv[1]) == "paste";
+  if (!pastes_alone) vorlanta::bench::MeasureReloadsAndKeystrokes();
 
   std::printf(
       "\nA paste into the input box, then one keystroke after it (memory: PSS of the process"
@@ -523,9 +564,11 @@ int main(int argc, char** argv) {
                vorlanta::bench::OneParagraph(MakeInput(InputKind::AsciiProse, 1 << 20)));
   const auto prose = MeasurePastes("1MB prose", MakeInput(InputKind::AsciiProse, 1 << 20), 3);
   const auto large = MeasurePastes("16MB prose", MakeInput(InputKind::AsciiProse, 16 << 20), 1);
-  PasteRows("1 MB one line without spaces", letters, 0, &prose, "1 MB prose");
-  PasteRows("1 MB prose", prose, 0, nullptr, "");
-  PasteRows("16 MB prose", large, 2000, nullptr, "");
+  const auto largest = MeasurePastes("50MB prose", MakeInput(InputKind::AsciiProse, 50 << 20), 1);
+  PasteRows("1 MB one line without spaces", letters, {0, 0}, &prose, "1 MB prose");
+  PasteRows("1 MB prose", prose, {0, 0}, nullptr, "");
+  PasteRows("16 MB prose", large, {2000, 2000}, nullptr, "");
+  PasteRows("50 MB prose", largest, {2000, 1000}, nullptr, "");
   vorlanta::DestroyWindow(vorlanta::kMainWindow);
   return 0;
 }

@@ -42,7 +42,8 @@ LEGEND = {
                              "same run.",
     "Long line and large paste": "Ctrl+V into the emptied input box, then one letter typed: "
                                  "until the window's event loop answers again, and until the "
-                                 "preview is painted.",
+                                 "preview is painted; \"notice shown\" where what it painted "
+                                 "was the notice that the page is too large to show.",
     "Cold start": "the built executable started as a separate process until the X server "
                   "reports its window viewable (polled with xdotool).",
     "Memory of the process tree": "PSS summed over the program and every process below it "

@@ -69,11 +69,27 @@ Text NarrowMultiLineEdit::narrowText() const {
 }
 
 void NarrowMultiLineEdit::setNarrowText(const Text& text) {
-  // The new text goes in before the caret, which moves to its end on the way; no line needs
-  // laying out for it there.
+  // The caret goes to the start while the box holds one character only, and the new text goes in
+  // after that character, which then goes. Moved to the start once the text is in, the caret
+  // would have the toolkit lay out the whole of its paragraph to find its line: seconds for a
+  // paragraph of tens of millions of characters. No line needs laying out for it either way.
+  // What the box held before cannot be undone, as after any new text.
   writing_ = true;
-  document()->setPlainText(ToToolkitText(text));
-  setTextCursor(QTextCursor(document()));
+  QTextDocument* document = this->document();
+  const bool undo = document->isUndoRedoEnabled();
+  document->setUndoRedoEnabled(false);
+  document->setPlainText(QStringLiteral(" "));
+  setTextCursor(QTextCursor(document));
+  // In one edit, where a cursor that moves does not look for its line.
+  QTextCursor edit(document);
+  edit.beginEditBlock();
+  edit.setPosition(1);
+  edit.insertText(ToToolkitText(text));
+  edit.setPosition(0);
+  edit.setPosition(1, QTextCursor::KeepAnchor);
+  edit.removeSelectedText();
+  edit.endEditBlock();
+  document->setUndoRedoEnabled(undo);
   writing_ = false;
   verticalScrollBar()->setValue(0);  // to the caret, without asking its line of a long paragraph
   held_ = text;

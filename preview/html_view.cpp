@@ -227,6 +227,10 @@ void HtmlViewControl::LeaveLargePageBehind(qsizetype next_bytes) {
 }
 
 void HtmlViewControl::ShowPage(const Text& path, const Text& bytes) {
+  if (bytes.size() > kLargestPageShown) {
+    ShowNotice(PageTooLargeNotice(path, bytes.size(), kLargestPageShown));
+    return;
+  }
   const QUrl url = AddressToUrl(path);
   const QByteArray held(bytes.data(), static_cast<qsizetype>(bytes.size()));
   LeaveLargePageBehind(held.size());
@@ -235,6 +239,7 @@ void HtmlViewControl::ShowPage(const Text& path, const Text& bytes) {
 }
 
 void HtmlViewControl::ShowNotice(const QString& html) {
+  LeaveLargePageBehind(html.size());
   Request([this, html] { page_->setHtml(html, QUrl(QStringLiteral("about:blank"))); });
 }
 

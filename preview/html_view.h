@@ -2,6 +2,7 @@
 // The HTML view: an embedded web view that loads a page by its path or address.
 
 #include <QWebEngineView>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -10,6 +11,15 @@
 #include "guarded_page.h"
 
 namespace vorlanta {
+
+// The largest page file that the preview tries to show; a larger one is written all the same, and
+// a notice says that the preview cannot show it. A page process has room for some 4 GB of a
+// page's document, and a page of prose in glow markup takes some 40 bytes of it for each byte of
+// the page: 95 MB of such a page showed in a page process of its own (after some 40 s), 101 MB
+// ended the page process each time it was tried, and 89 MB ended one that still held the 77 MB
+// page before it. The limit leaves room for what a page process still holds of the page before,
+// and for markup heavier than prose.
+inline constexpr std::size_t kLargestPageShown = 64 << 20;
 
 class HtmlViewControl : public Control {
   Q_OBJECT

@@ -1,5 +1,6 @@
 #include "notice_page.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -56,6 +57,17 @@ constexpr std::string_view kStopped =
     "\xA8\xD6\xFA\xBD\xF8\xB3\xCC\xB2\xBB\xBF\xC9\xD3\xC3\xA1\xA3\xC7\xEB\xD6\xD8\xD0\xC2\xC6\xF4"
     "\xB6\xAF\xB3\xCC\xD0\xF2\xA1\xA3";  // 预览已停止：网页引擎的辅助进程不可用。请重新启动程序。
 
+constexpr std::string_view kTooLargeHeading =
+    "\xD2\xB3\xC3\xE6\xCC\xAB\xB4\xF3\xA3\xAC\xD4\xA4\xC0\xC0\xCE\xDE\xB7\xA8\xCF\xD4\xCA"
+    "\xBE";  // 页面太大，预览无法显示
+constexpr std::string_view kSizeLabel = "\xB4\xF3\xD0\xA1\xA3\xBA";  // 大小：
+constexpr std::string_view kBytes = " \xD7\xD6\xBD\xDA";             // " 字节"
+constexpr std::string_view kAtMost =
+    "\xD4\xA4\xC0\xC0\xD7\xEE\xB6\xE0\xCF\xD4\xCA\xBE ";  // "预览最多显示 "
+constexpr std::string_view kAtMostEnd =
+    " \xD7\xD6\xBD\xDA\xB5\xC4\xD2\xB3\xC3\xE6\xA3\xBB\xD2\xB3\xC3\xE6\xCE\xC4\xBC\xFE\xD2"
+    "\xD1\xD5\xD5\xB3\xA3\xD0\xB4\xC8\xEB\xA1\xA3";  // " 字节的页面；页面文件已照常写入。"
+
 std::string_view WhatFailed(WriteStep step) {
   switch (step) {
     case WriteStep::kName: return kEmptyName;
@@ -102,6 +114,15 @@ QString WriteFailureNotice(const Text& page_path, const WriteOutcome& outcome) {
 
 QString ReadFailureNotice(const QString& page_path, int error) {
   return Notice(kReadHeading, page_path, kReading, error);
+}
+
+QString PageTooLargeNotice(const Text& page_path, std::size_t bytes, std::size_t largest) {
+  QString lines = Line(kFileLabel, ToToolkitText(page_path));
+  lines += Line(kSizeLabel, QString::number(bytes) + ToToolkitText(kBytes));
+  lines += Line(kReasonLabel,
+                ToToolkitText(kAtMost) + QString::number(largest) + ToToolkitText(kAtMostEnd));
+  lines += QStringLiteral("<p>%1</p>").arg(ToToolkitText(kStale).toHtmlEscaped());
+  return NoticePage(kTooLargeHeading, lines);
 }
 
 QString PageStoppedNotice() { return NoticePage(kPageStopped, QString()); }

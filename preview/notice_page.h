@@ -4,6 +4,7 @@
 // meanwhile; nothing modal is shown.
 
 #include <QString>
+#include <cstddef>
 #include <string_view>
 
 #include "core/text.h"
@@ -16,6 +17,9 @@ QString WriteFailureNotice(const Text& page_path, const WriteOutcome& outcome);
 
 // The page file could not be read (`error` is errno).
 QString ReadFailureNotice(const QString& page_path, int error);
+
+// The page file was written, but its `bytes` are more than the `largest` the preview shows.
+QString PageTooLargeNotice(const Text& page_path, std::size_t bytes, std::size_t largest);
 
 // The page ended the engine's page process twice in a row: it is not shown.
 QString PageStoppedNotice();

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <functional>
 
 #include "core/narrow_codec.h"
 #include "window_fixture.h"
@@ -54,6 +55,41 @@ TEST_F(EditBoxTest, AWrittenTextReadsBackByteForByteBeforeAndAfterTheUserTypes) 
       QTest::keyClick(box, Qt::Key_End);
       QTest::keyClicks(box, QStringLiteral("z"));
       EXPECT_EQ(Bytes(ReadText(id)), text + "z") << id;
+    }
+  }
+}
+
+// After a write the caret stands at the start, and what the user puts in there goes in in order,
+// the caret moving along: typed, pasted or committed by an input method.
+TEST_F(EditBoxTest, AfterAWriteWhatTheUserPutsInAtTheStartGoesInInOrder) {
+  struct Way {
+    const char* name;
+    std::function<void(QWidget*)> put_in;  // puts in 发光 then a
+  };
+  const Way ways[] = {
+      {"typed", [](QWidget* box) { TypeText(box, QString::fromUtf8("发光a")); }},
+      {"pasted then typed",
+       [](QWidget* box) {
+         QGuiApplication::clipboard()->setText(QString::fromUtf8("发光"));
+         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+         QTest::keyClicks(box, QStringLiteral("a"));
+       }},
+      {"committed then typed",
+       [](QWidget* box) {
+         QInputMethodEvent commit;
+         commit.setCommitString(QString::fromUtf8("发光"));
+         QCoreApplication::sendEvent(box, &commit);
+         QTest::keyClicks(box, QStringLiteral("a"));
+       }},
+  };
+  for (const auto id : {ids::编辑框1, ids::编辑框6}) {
+    for (const Way& way : ways) {
+      WriteText(id, Narrow("文字 Glow\r\nend"));
+      QWidget* box = WidgetOf(id);
+      box->setFocus();
+      way.put_in(box);
+      EXPECT_EQ(Bytes(ReadText(id)), Bytes(Narrow("发光a文字 Glow\r\nend"))) << way.name << id;
+      EXPECT_EQ(Box(id)->textCursor().position(), 3) << way.name << id;
     }
   }
 }

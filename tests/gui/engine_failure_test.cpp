@@ -248,5 +248,34 @@ TEST_F(PageProcessTest, APageNestedTooDeepIsNamedAndTheNextOneShows) {
   EXPECT_EQ(TextAndGlowWith(QStringLiteral("again")).toStdString(), "again|glow");
 }
 
+// Code larger than the preview shows: the page file holds its exact bytes, and the preview says
+// in words that it cannot show it, with the file and its size; the next page shows as ever.
+TEST_F(PageProcessTest, APageTooLargeToShowIsWrittenAndNamedInWords) {
+  // 演示：发光文字 𠀀 (outside GBK) in a glow table, repeated past the limit.
+  const std::string unit = Bytes(Narrow(
+      "<TABLE style=\"FILTER: glow(color=255, strength=5)\" width=287>演示：发光文字 𠀀 a&nbsp;b"
+      "</P><TBODY></TBODY></TABLE>\r\n"));
+  std::string code;
+  code.reserve(kLargestPageShown + unit.size());
+  while (code.size() <= kLargestPageShown) code += unit;
+  WriteText(ids::编辑框6, Text(code));
+  QSignalSpy shown(HtmlView(), &HtmlViewControl::shown);
+  QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton);
+  for (int tries = 0; shown.count() == 0 && tries < 240; ++tries) shown.wait(250);
+  ASSERT_GT(shown.count(), 0);
+
+  EXPECT_TRUE(ReadFile(PagePath()) == code) << "the page file holds the code's exact bytes";
+  const QString notice = RunInPage(QStringLiteral("document.body.innerText"));
+  EXPECT_TRUE(notice.contains(QString::fromUtf8("页面太大，预览无法显示"))) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QString::number(code.size()) + QString::fromUtf8(" 字节")))
+      << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QString::fromUtf8("页面文件已照常写入"))) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QString::fromStdString(PagePath().string()))) << notice.toStdString();
+  EXPECT_TRUE(HtmlView()->view()->isVisible());
+
+  ASSERT_TRUE(ShowInPreview(Text(kGlowPage)));
+  EXPECT_EQ(TextAndGlowWith(QStringLiteral("again")).toStdString(), "again|glow");
+}
+
 }  // namespace
 }  // namespace vorlanta::testing

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds and runs every test
 # make install / make uninstall   into ~/.local, or PREFIX=... (and DESTDIR=... to stage)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vorlanta: turns a text into glowing HTML, shows the code and previews it.
 
 #include <cstdio>

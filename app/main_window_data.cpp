@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "main_window_data.h"
 
 #include "codegen/glow_templates.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markup_form_choice.h"
 
 #include <QAction>

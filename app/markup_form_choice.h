@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The code box's choice of markup form: a checkable entry in its context menu, off whenever the
 // window is loaded and kept for no later run. Ticking or unticking it rebuilds the code at once,

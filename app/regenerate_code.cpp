@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "regenerate_code.h"
 
 #include "codegen/glow_markup.h"

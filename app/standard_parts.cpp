@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "standard_parts.h"
 
 #include "forms/standard_kinds.h"

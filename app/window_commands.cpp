@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window_commands.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Ids of Vorlanta's window and its controls, with each control's role.
 #include <ostream>

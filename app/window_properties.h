@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the routines reach the controls of Vorlanta's window.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's main window loaded for a benchmark, with its run directory in a folder of its
 // own so that the page file lands there. The application object must exist already.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One multi-line box alone, the size of the code box: writing a text into it and painting it,
 // reading it back, and one keystroke at its start. Prints the median of a few runs for each input.
 #include <sys/resource.h>

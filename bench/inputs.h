@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Inputs of a given size in three kinds: ASCII prose, CJK prose (GBK), and text full of spaces.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The markup build and ReplaceSubtext against two yardsticks on the same bytes: a plain copy, and
 // a build that appends one byte or one replacement at a time. Prints the ratios at the end.
 #include <benchmark/benchmark.h>

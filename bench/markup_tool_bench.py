@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """vorlanta-markup on 16 MB inputs: the whole run of the process (start, read, check, convert,
 build, convert back, write), timed from outside, five runs a case. Prints medians and spreads,
 and a summary row for each input with the default UTF-8 output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program holds after a large text has come and gone: the whole window with its preview,
 // a paste of 1 MB and then 16 MB into the input box, each cleared again. Prints the process's
 // resident memory at each step, and how long giving the free memory back took; and the PSS of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The narrow codec (ICU's GB18030 converter) against glibc's iconv doing the same conversion,
 // both ways, on texts as users paste them. Prints the median time of several runs.
 

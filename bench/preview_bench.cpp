@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From a keystroke in the input box to the preview painted with the new text: the rebuild, the
 // page file, the navigation, the load and the view's frame with the new page on screen. Then
 // the web engine's share alone: from sending the view to the page file to that frame, with and

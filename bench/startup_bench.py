@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Cold start of the built program: from starting the executable as a separate process until the
 X server reports its window viewable, polled with xdotool; then the PSS of the program's whole
 process tree (the web engine's helpers included) once its preview has had time to settle.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Collects the summary rows that the benchmarks printed ("TABLE|section|row|median|spread|aim|
 verdict|runs") from their saved outputs in a folder, and prints one table in Markdown, with the
 machine it was measured on; writes the same to table.md in that folder. A benchmark that ended

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One row of the summary table that make bench prints at the end, as a line of its own in the
 // benchmark's output: "TABLE|section|row|median|spread|aim|verdict|runs". bench/summary.py

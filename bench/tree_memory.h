@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The proportional share of memory (PSS) of this process and of every process below it (the web
 // engine's helpers), in MB, from /proc/<pid>/smaps_rollup.

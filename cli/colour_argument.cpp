@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "colour_argument.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The glow colour as the generator's command line takes it, in the forms a web page author
 // writes a colour in, as a ColourValue (0x00BBGGRR).

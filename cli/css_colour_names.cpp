@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "css_colour_names.h"
 
 #include <algorithm>

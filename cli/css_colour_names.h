@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The named colours of CSS ("red", "rebeccapurple", "lightgoldenrodyellow", ...), which a web page
 // author types as readily as a number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input_chain.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The generator's inputs, read one after the other as one text, as cat reads them: a character
 // or a CR LF line break may begin in one input and end in the next. A UTF-8 byte-order mark at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vorlanta-markup: prints the glow markup that Vorlanta's window builds, for a text on standard
 // input or in files, without the window.
 

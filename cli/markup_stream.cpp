@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markup_stream.h"
 
 #include <cstdio>

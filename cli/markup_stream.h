@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The generator's transform as a stream: the UTF-8 input comes in pieces of any size, and the
 // markup goes out piece by piece, in bounded memory whatever the input's size. A piece may end

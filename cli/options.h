@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command line of the headless generator: its options, their values, and the usage text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads an input, a named file or standard input, piece by piece as it is: no byte is changed.
 

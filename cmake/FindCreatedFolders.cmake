@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs at install time before anything is installed. Sets VORLANTA_DESTDIR, the staging folder
 # that DESTDIR names without its trailing slashes (empty for a direct install), and
 # VORLANTA_CREATED_FOLDERS, the final paths of the folders this install creates, each ending in

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts under the prefix. The program writes its page file beside its
 # executable, so the executable lives in a folder of its own, <prefix>/lib/vorlanta, that the
 # user can write, with a link to it in <prefix>/bin. The desktop entry names the executable by its

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the desktop entry with Exec and TryExec naming the installed executable by its full
 # path, quoted and escaped as desktop entries want when the path holds more than plain characters.
 # Runs at install time, when the prefix is known; VORLANTA_DESKTOP_ENTRY is the configured entry.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The first install step, included before every other install rule: it finds the folders that
 # the install is about to create (see FindCreatedFolders.cmake). Install.cmake, included after
 # every other rule, writes them with the installed files into the manifest.

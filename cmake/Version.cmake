@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The version record, written into the program (generated/version.h), the desktop entry and the
 # AppStream file. The product name is the name the tool goes by, "v1.01" included, as its window's
 # title gives it; it is not made from the project's version. The file version is the project's

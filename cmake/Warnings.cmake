@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One interface target carries the warning set; every target links it.
 add_library(vorlanta_warnings INTERFACE)
 target_compile_options(vorlanta_warnings INTERFACE

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs at install time after everything else is installed. Writes the manifest into the program's
 # folder: the final path of every installed file, as the system will see it once a staged install
 # (DESTDIR) is moved into place, then the folders the install created, each ending in a slash,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "glow_halo.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The halo that stands for the glow filter in today's engines: the one place its geometry is
 // defined. The preview's glow script draws the old filter from these layers, and the modern form

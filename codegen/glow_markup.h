@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The glow markup: the head template, the colour's decimal text, the middle template with the
 // strength in place of every "1", the converted input and the tail template, joined as they are.

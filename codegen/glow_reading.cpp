@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "glow_reading.h"
 
 #include <algorithm>

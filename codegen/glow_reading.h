@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the glow filter of a style attribute is read: the colour and the strength that the halo is
 // drawn with. The preview's glow script reads a page's attributes by the same rules, so a halo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The glow markup's frame as the window starts with it: the head, middle and tail templates, the
 // strength and the colour. The window definition fills its hidden template boxes, its strength

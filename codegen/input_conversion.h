@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The input's conversion into markup in one pass over its bytes: a line break (CR LF) becomes
 // "</P>" and a space "&nbsp;". A byte of 0x80 or above begins a two-byte character, whose second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input_conversion_wide.h"
 
 #if defined(__x86_64__)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The input's conversion, 64 bytes at a time, on processors with wide vectors (x86-64 with AVX2):
 // the bytes that matter are found for a whole block at once, and groups of four or eight bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Word-at-a-time helpers for scanning bytes: eight bytes are looked at in one step.
 

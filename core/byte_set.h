@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // ByteSet: a counted run of bytes without terminator, laid out as a 32-bit dimension count
 // (always 1), a 32-bit byte count, then the bytes. The empty value stands for "no byte set";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The packing of a colour: a ColourValue is 0x00BBGGRR, red in the low byte, as the colour picker
 // holds it and the markup writes it; HTML writes the same colour #RRGGBB, red first. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The owner of one open file descriptor: it is closed when the owner goes, or when another takes
 // its place. Moves hand it on; copies would close it twice, so there are none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "growing_buffer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An output buffer that grows by doubling; Finish() copies its bytes into an exact-size Text.
 // Writers ask for room and fill it directly; they may write past what they keep, so that whole

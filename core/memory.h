@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every block of bytes that the text and file operations hand out comes from here. A request that
 // cannot be met is never ignored: it goes to the allocation-failure reporter, which does not

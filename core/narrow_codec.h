@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Conversion between the program's narrow code page (GB18030, byte-identical to GBK for every GBK
 // character) and UTF-8, the encoding of the toolkit and of the file system. Qt-free.

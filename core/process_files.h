@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the kernel tells of a process through its files under /proc: the named lines of "status"
 // and "smaps_rollup", the state and parent in "stat", and the processes there are. A process

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "run_directory.h"
 
 #include "core/narrow_codec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The run directory: the directory of the program's own executable, fixed once at start-up.
 

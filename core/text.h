@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text: a run of narrow bytes (the GB18030 code page, a superset of GBK) ended by a zero byte.
 // A Text owns its bytes; copies never share storage. The empty value stands for "no text at all":

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Well-formed UTF-8, the encoding of the toolkit, the file system and the headless generator's
 // input: a character's length and value, and where a byte run stops being well-formed. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "write_to_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every allocation failure that reaches the program ends the same way: the run-time error box with
 // the size asked for, then status -1. The box is shown from the GUI thread only; a request that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "colour_palette.h"
 
 #include <qdrawutil.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The picker's drop-down palette: a grid of named colours, "其它颜色..." below it and, when the
 // picker offers it, "透明" above it. Highlighting changes nothing; only accepting an entry does.

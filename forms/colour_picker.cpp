@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "colour_picker.h"
 
 #include <qdrawutil.h>

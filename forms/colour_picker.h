@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The colour picker: a sunken box showing the current colour, with a drop-down arrow. Releasing
 // the left button over it, or Space or Alt+Down while it has the focus, opens its palette.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A ColourValue (0x00BBGGRR, see core/colour_value.h) as the toolkit's colour, and back.
 

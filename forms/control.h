@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A live control: the toolkit widget made from one record of the window definition.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Synchronous, nesting event delivery: a raised event runs its bound routine to its end before
 // RaiseEvent returns. While delivery is suspended every raised event is dropped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The kinds of ids of windows and controls, and the numbers of the properties and events. A
 // control's id and a kind's own property carry the kind of control in their type, so that a

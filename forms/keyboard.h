@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's own keys: Tab and Shift+Tab move the focus through the tab cycle, Enter does
 // nothing unless the focused control claims it, and Esc closes the window. The window looks at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The top-level window: a frame of a given outer size, centred on the primary screen. The user
 // cannot resize it, yet it can be maximised and restored.

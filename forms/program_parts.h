@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a program is made of: its window definitions, the window its start loads, the routines
 // the bindings name, the makers of each kind of control, and its global data's start and end.

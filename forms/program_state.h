@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The runtime's own state. There is one user-interface thread, so the program has one state,
 // reached through State(); it changes only through the named operations below.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "property_access.h"
 
 #include "program_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How routines reach the controls: by window id, control id, property number and member index.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/text_operations.h"
 #include "platform/message_box.h"
 #include "program.h"

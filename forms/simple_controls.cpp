@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "simple_controls.h"
 
 #include <QCheckBox>

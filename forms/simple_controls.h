@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The standard controls: buttons, the check box, the label and the group box.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "standard_kinds.h"
 
 #include "colour_picker.h"

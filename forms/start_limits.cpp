@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "start_limits.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The definition of a window: its own record and one record per control, in definition order.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the markup builder against its definition on random parts: the input with every CR LF
 // replaced and then every space, the middle template with the strength in place of every "1",
 // and the five pieces joined; the modern form the same markup inside its frame.

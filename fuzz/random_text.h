@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Random texts for the fuzz targets. Texts end at their first zero byte, so the random bytes have
 // none. A byte of the input with any of `alphabet_bits` set draws one of the sixteen bytes of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks ReplaceSubtext against the plain reference on random bytes and options.
 #include <fuzzer/FuzzedDataProvider.h>
 

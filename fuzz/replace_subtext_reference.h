@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // ReplaceSubtext written the plain way, one byte or one replacement at a time, to check the
 // fast one against.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The address space the system lets this process use (ulimit -v, prlimit --as). The web engine
 // reserves far more address space than it uses; under a tight limit its threads cannot start,

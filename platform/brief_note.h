@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A short note beside a control that says what a click did or why it could not: a bubble like a
 // tooltip that goes away by itself after a few seconds, with no box to answer.

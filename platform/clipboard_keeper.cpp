@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "clipboard_keeper.h"
 
 #include <fcntl.h>

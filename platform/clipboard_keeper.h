@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The copied code outlives the program. When the program ends while its text is on the
 // clipboard, a clipboard manager, where one runs, takes it over through the freedesktop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "detached_start.h"
 
 #include <spawn.h>

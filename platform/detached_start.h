@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Starting a program that is not waited for, and that does not end with this process: a short-
 // lived helper process starts it and watches its first seconds, so that a program which fails at

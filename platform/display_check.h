@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whether the program has a display to show its window on, asked before the toolkit starts: the
 // toolkit itself gives up without one by aborting, with words meant for whoever installed it.

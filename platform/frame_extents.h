@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The frame that a window manager draws around a top-level window, as it tells it on the X
 // server (_NET_FRAME_EXTENTS), and a watch that learns each change of it from the server's

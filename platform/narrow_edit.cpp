@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "narrow_edit.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The toolkit's edit boxes, holding narrow text at their boundary.
 

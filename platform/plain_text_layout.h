@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A document layout for plain text that lays out only what is asked for: the lines in view, the
 // lines up to the caret and one beyond it, the lines a click lands on. A paragraph of a million

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Being asked from outside to end: SIGTERM (a session ending, `kill`), SIGINT (Ctrl+C in the
 // terminal that started the program) and SIGHUP (that terminal closed). The signal handler only

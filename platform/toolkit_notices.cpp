@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit_notices.h"
 
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Notices that the toolkit prints on the terminal although all is well.
 

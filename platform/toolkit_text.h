@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The boundary between the program's texts (narrow bytes, CR LF line breaks) and the toolkit's
 // (UTF-16, LF line breaks). Nothing else converts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window_position.h"
 
 #include <xcb/xcb.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where a window's client area really lies on the screen, how large it is, and asking for its size.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The engine's command-line flags that the process hands it through QTWEBENGINE_CHROMIUM_FLAGS,
 // words apart by spaces. The user's own flags there stay, and come first.

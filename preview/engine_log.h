@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The start's diagnostics on the terminal: the web engine's report of how it was set up, the log
 // of its browser part and of its page processes (a GPU command buffer refused, and the like), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the web engine starts: what it needs set before the toolkit's application object exists,
 // and whether it can start here at all (without its helper process it would end the whole

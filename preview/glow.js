@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the glow filter of a page's style attributes ("FILTER: glow(color=..., strength=...)"),
 // which today's engines drop: every glyph of the element gets a halo of the colour that reaches
 // about `strength` pixels (1 to 255, 5 when not given), or the whole box when it has a background.

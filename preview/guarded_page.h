@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A page that goes only where the view sends it, loads only what its guard lets through, and runs
 // none of its own scripts: it cannot read local files, reach the network or a local port, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the page out of layout until its document has been parsed and the glow drawn: a page
 // that arrives in pieces is then laid out and painted once rather than after every piece, and
 // the previous page stays on screen meanwhile. The page file itself is never touched.

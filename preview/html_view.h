@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The HTML view: an embedded web view that loads a page by its path or address.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a page file's bytes in place of the page shown, which is that same page file: the
 // document is opened anew and the bytes are decoded as a load of the file decodes them, in the
 // code page that the page scheme declares for page files (`codePage`), then parsed into it. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the page's own pickers closed: a colour, date or time input would open a dialog or a
 // popup over the window on a click, a list its drop-down, a file input a file dialog. They are
 // made inert, which leaves them looking as the page has them. The page file itself is never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "notice_page.h"
 
 #include <cstddef>

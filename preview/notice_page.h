@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The preview's own short pages, in the window's language, for what keeps it from showing the
 // current code: what failed, the file's path and the system's reason. The window keeps working

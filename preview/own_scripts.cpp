@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "own_scripts.h"
 
 #include <QFile>

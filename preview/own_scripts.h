@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The sources of the scripts that the view runs in every page: glow.js with the halo's layers for
 // every strength, which come from the markup builder's halo so that the preview and the modern

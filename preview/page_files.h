@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Serves the page file and the files beside it through the page scheme. Only regular files inside
 // the folder of the page the view was last sent to are served, each read afresh on every request

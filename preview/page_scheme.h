@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The address scheme through which the view reads page files: the same files, served with the
 // narrow code page declared, so the engine never guesses how to decode them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "preview_parts.h"
 
 #include "app/routine_names.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a page in the preview may load: its own page files (which the page scheme keeps inside the
 // page's folder), inline data, and the address the view itself was sent to. Every other request

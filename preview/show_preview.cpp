@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "show_preview.h"
 
 #include "app/window_properties.h"

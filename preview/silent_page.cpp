@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "silent_page.h"
 
 #include <QAuthenticator>

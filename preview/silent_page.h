@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A page that shows no dialog of its own: no alerts, questions, file pickers, log-ins, certificate
 // questions or new windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The start-up that every process showing the preview goes through, the program and its tests
 // and benchmarks alike: the web engine prepared, then the toolkit's application object, named

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the program's icon pictures from assets/vorlanta.svg (needs librsvg2-bin).
 set -euo pipefail
 cd "$(dirname "$0")/../assets"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the program; without a reachable display, on a virtual one, with a screenshot.
 set -euo pipefail
 program="$1"

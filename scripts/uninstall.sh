@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Removes what the install put under a prefix: every file that the install manifest in the
 # program's folder lists, the page file the program wrote there, and then the folders that the
 # manifest lists as created by the install, those of them that are left empty. Folders that were

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A virtual X server of its own (Xvfb), for the scripts and the tests that need one.
 
 The server chooses its display number itself (-displayfd): the first one where it can hold both

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs a program as a child process, feeding its standard input and catching what it writes.
 

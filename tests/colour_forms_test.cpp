@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The forms of a colour against the toolkit's own reading of them: the CSS colour names, the
 // HTML notation #RGB and #RRGGBB, and the ColourValue (0x00BBGGRR) that the window holds.
 #include <gtest/gtest.h>

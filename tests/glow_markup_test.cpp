@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "codegen/glow_markup.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generator's transform as a stream: whatever the pieces the input comes in, the markup is
 // the one the window's builder makes for the whole text.
 #include "cli/markup_stream.h"

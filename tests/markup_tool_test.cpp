@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vorlanta-markup as a user runs it: the real executable, its output, its messages, its status.
 #include <gtest/gtest.h>
 

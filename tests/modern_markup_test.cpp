@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modern form of the markup: the classic markup unchanged inside one DIV whose text-shadow
 // is the halo of the glow that the table's filter names, read as the preview reads it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/narrow_codec.h"
 
 #include <gtest/gtest.h>

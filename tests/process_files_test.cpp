@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/process_files.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program as a process of its own: started from a copy of the executable in a fresh
 // folder, it is up once it has written its preview page there; then it is asked to end from
 // outside.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/replace_subtext.h"
 #include "core/narrow_codec.h"
 #include "fuzz/replace_subtext_reference.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/run_directory.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A folder of a test's own, /tmp/vorlanta-<purpose>-XXXXXX: made when the object is, and removed
 // with everything in it when the object goes, even where the test took rights away inside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one UTF-8 decoder, against ICU's own (the U8_NEXT macro of its headers) over every
 // sequence of one to three bytes and the four-byte ones at the edges of their ranges.
 #include "core/utf8.h"

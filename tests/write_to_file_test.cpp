@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/write_to_file.h"
 
 #include <gtest/gtest.h>

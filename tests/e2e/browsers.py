@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Pages shown in the real browsers that a web designer's visitors use: Debian's Chromium and
 Firefox ESR, each headless in a profile of its own, with a screenshot as the result; and the
 halo's pixels counted in such a screenshot."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A tiny client of the web engine's remote debugging protocol: the page list over HTTP, and
 Runtime.evaluate over a WebSocket, written with the standard library alone."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The built program as a user meets it: started as its own process on its own X server with a
 window manager, driven by real input events, and read back the way other programs read it.
 

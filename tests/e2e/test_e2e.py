@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """End-to-end scenarios: the built program in its own process on a real X server under openbox,
 driven with real input events and read back by other programs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The captions fit their controls whatever the desktop's font and scale: the controls keep the
 // places and sizes of the window definition, so their text must fit them. The scale is fixed once
 // the application object exists, so each desktop runs this binary again as a child process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The copied code as another program reads it from the X server's clipboard: exactly the code
 // box's text, line breaks included, as plain text alone, also once our window has lost the focus.
 // Needs a real X server (the tests run under Xvfb) and xclip.

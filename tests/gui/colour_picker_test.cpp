@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour picker and its palette with real mouse and key events: opening, highlighting,
 // accepting, cancelling, and the colour dialog behind its seam.
 #include <QHelpEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as other definitions describe it: the runtime takes each field from the definition,
 // so a definition that asks for what Vorlanta's own does not gets it.
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The multi-line edit boxes as the user and the routines meet them: what a write gives back, what
 // a paste through the clipboard puts in, what a copy takes out, and long lines laid out and edited.
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web engine failing: a missing helper process at start, a page process that dies.
 #include <signal.h>
 #include <QFile>

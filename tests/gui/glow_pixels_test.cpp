@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glow as the preview area paints it: a halo of the picked colour around the text, and none
 // without glow markup. Needs a real X server (the tests run under Xvfb).
 #include <QImage>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the glow script does to a page, read from the engine: the text the parser put in front of
 // a glowing table goes back into it, nothing else moves, and the halo kind follows the background.
 #include "page_probe.h"

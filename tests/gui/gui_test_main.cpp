@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One application object for the whole test binary; death tests re-run the binary.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A preview after the first is written in place of the page shown: what the view then has must be
 // what a fresh load of the same page file gives, in the engine's document, and the page's own
 // scripts still do not run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window and the headless generator give the same bytes for the same typed text.
 #include <QLineEdit>
 

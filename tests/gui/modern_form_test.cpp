@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modern form of the markup in the window and in the preview: the code box's context menu
 // entry that chooses it, and what the preview shows of it, read from the engine.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CJK ideographs beyond the first plane are drawn as glyphs, not as the box of a missing
 // character, in the input box, the code box and the preview, as the X server shows them.
 // Needs a real X server (the tests run under Xvfb).

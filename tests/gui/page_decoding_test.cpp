@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview reads every page in the narrow code page, whatever the text looks like, and the
 // files beside the page load as they would beside a file.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading the preview from the web engine: what the page shows, as the engine has it.
 

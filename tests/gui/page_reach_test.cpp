@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a pasted page can reach from the preview: no local port, no network, no local file beyond
 // its own folder, and nothing that keeps the next preview from showing.
 #include <QSignalSpy>

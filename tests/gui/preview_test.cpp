@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page file beside the executable and the HTML view that shows it.
 #include <sys/stat.h>
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glow markup as the loaded window builds it from its own controls.
 #include <QLineEdit>
 #include <QTextEdit>

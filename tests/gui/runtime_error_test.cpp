@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-time error box, seen from outside: its text, title, icon and button, and the status.
 #include <gmock/gmock.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three buttons below the code box: clearing the input, copying the code, the home page.
 #include <QClipboard>
 #include <QMimeData>

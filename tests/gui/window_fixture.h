@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A loaded main window for each test, with counters on the routines the tests watch.
 

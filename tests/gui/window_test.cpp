@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window as the user meets it: its initial state, its keys, and event delivery.
 #include <unistd.h>
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's size as the X server has it: a resize that the server has carried out (as a drag
 // of the border leaves it) is undone there, and the window stays where it was.
 // Needs a real X server (the tests run under Xvfb).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build as `make install` does (stripped) into a fresh prefix whose name holds a
 # space, and checks what landed where: the desktop entry and the AppStream file pass their
 # validators and name the installed program, the icons have their sizes, the executables are

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the source tree's layers: a folder includes only folders below it, and inside each
 folder the modules (a header with its source) include one another without a cycle.
 

@@ -52,6 +52,38 @@ CONTROLS = {
 }
 
 
+# Every program that the harness and the scenarios run, with the Debian package that brings it.
+# The scenarios wait on conditions that a missing program never meets, so they are checked all
+# together before any scenario starts. (gdb, when at hand, only explains a start that failed.)
+TOOLS = {
+    "Xvfb": "xvfb",
+    "openbox": "openbox",
+    "xprop": "x11-utils",
+    "xwininfo": "x11-utils",
+    "xev": "x11-utils",
+    "xdotool": "xdotool",
+    "xclip": "xclip",
+    "wmctrl": "wmctrl",
+    "import": "imagemagick",
+    "convert": "imagemagick",
+    "xfce4-clipman": "xfce4-clipman",
+    "chromium": "chromium",
+    "firefox-esr": "firefox-esr",
+}
+
+
+def missing_tools(path=None):
+    """The programs of TOOLS that are not on `path` (the PATH of this process by default)."""
+    return [tool for tool in TOOLS if shutil.which(tool, path=path) is None]
+
+
+def missing_tools_line(missing):
+    """One line naming the missing programs and the packages that bring them."""
+    packages = sorted({TOOLS[tool] for tool in missing})
+    return (f"e2e: missing {', '.join(missing)} (Debian {', '.join(packages)}; "
+            "scripts/install-deps.sh test installs them)")
+
+
 class Timeout(AssertionError):
     pass
 

@@ -130,10 +130,22 @@ def _die_with_parent():
     _LIBC.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
+def reserved_port():
+    """A socket that holds a free port on 127.0.0.1 for the web engine's debugging server, to be
+    kept open as long as the engine may use the port.
+
+    A port found free and let go could be taken by another test before the engine binds it. This
+    one stays bound, with address reuse and without listening: the kernel gives it to no other
+    socket, while the engine's server, which binds with address reuse too and is the only one to
+    listen, can still take it."""
+    holder = socket.socket()
+    try:
+        holder.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        holder.bind(("127.0.0.1", 0))
+    except BaseException:
+        holder.close()
+        raise
+    return holder
 
 
 def normalised(text):
@@ -213,6 +225,7 @@ class Session:
     def __init__(self, program, stand_ins=None, arguments=()):
         self.folder = tempfile.mkdtemp(prefix="vorlanta-e2e-")
         self._processes = []
+        self._port_holder = None
         self.program = None
         self.window = None
         self.display = None
@@ -309,7 +322,8 @@ class Session:
             with open(path, "w", encoding="utf-8") as stand_in:
                 stand_in.write(script)
             os.chmod(path, 0o755)
-        self.debugging_port = free_port()
+        self._port_holder = reserved_port()
+        self.debugging_port = self._port_holder.getsockname()[1]
         env = dict(self.env)
         env["PATH"] = stand_in_folder + os.pathsep + env.get("PATH", "")
         env["QTWEBENGINE_REMOTE_DEBUGGING"] = f"127.0.0.1:{self.debugging_port}"
@@ -365,6 +379,8 @@ class Session:
             except (ProcessLookupError, subprocess.TimeoutExpired):
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait()
+        if self._port_holder is not None:
+            self._port_holder.close()
         self.logs = {}
         for name in ("program.log", "openbox.log", "xvfb.log"):
             try:

@@ -1,12 +1,16 @@
-"""The end-to-end run's check of its programs: with one of them missing from PATH, a scenario
-ends before it starts anything, in one line naming the program; with all of them there, the
-check lets it through.
+"""The end-to-end harness's own safeguards, without an X server.
 
-The programs are stand-ins here (scripts that only fail), so the check is tried the same on any
-machine, whatever is installed on it."""
+The check of its programs: with one of them missing from PATH, a scenario ends before it starts
+anything, in one line naming the program; with all of them there, the check lets it through. The
+programs are stand-ins here (scripts that only fail), so the check is tried the same on any
+machine, whatever is installed on it.
+
+The debugging port held for the web engine: no other socket can take it, however it binds, and
+a server that binds and listens the way the engine's does still can."""
 
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -64,6 +68,41 @@ class ToolCheck(unittest.TestCase):
         self.assertNotEqual(status, 0)
         self.assertFalse([line for line in lines if line.startswith("e2e: missing")], lines)
         self.assertIn("no X server could be started: see xvfb.log", "\n".join(lines))
+
+
+class PortReservation(unittest.TestCase):
+    def bind(self, port, reuse):
+        other = socket.socket()
+        self.addCleanup(other.close)
+        if reuse:
+            other.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        other.bind(("127.0.0.1", port))
+        return other
+
+    def test_the_held_port_goes_to_the_engines_server_alone(self):
+        holder = harness.reserved_port()
+        self.addCleanup(holder.close)
+        port = holder.getsockname()[1]
+        self.assertNotEqual(port, 0)
+        with self.assertRaises(OSError, msg="a plain bind takes the held port"):
+            self.bind(port, reuse=False)
+        # The engine's server binds with address reuse and listens.
+        server = self.bind(port, reuse=True)
+        server.listen()
+        with socket.create_connection(("127.0.0.1", port), timeout=10):
+            accepted, _ = server.accept()
+            accepted.close()
+        for reuse in (False, True):
+            with self.subTest(reuse=reuse), self.assertRaises(OSError):
+                self.bind(port, reuse)
+
+    def test_no_new_port_is_the_held_one(self):
+        holder = harness.reserved_port()
+        self.addCleanup(holder.close)
+        for _ in range(200):
+            with socket.socket() as other:
+                other.bind(("127.0.0.1", 0))
+                self.assertNotEqual(other.getsockname()[1], holder.getsockname()[1])
 
 
 if __name__ == "__main__":

@@ -53,6 +53,38 @@ CONTROLS = {
 }
 
 
+# Every program that the harness and the scenarios run, with the Debian package that brings it.
+# The scenarios wait on conditions that a missing program never meets, so they are checked all
+# together before any scenario starts. (gdb, when at hand, only explains a start that failed.)
+TOOLS = {
+    "Xvfb": "xvfb",
+    "openbox": "openbox",
+    "xprop": "x11-utils",
+    "xwininfo": "x11-utils",
+    "xev": "x11-utils",
+    "xdotool": "xdotool",
+    "xclip": "xclip",
+    "wmctrl": "wmctrl",
+    "import": "imagemagick",
+    "convert": "imagemagick",
+    "xfce4-clipman": "xfce4-clipman",
+    "chromium": "chromium",
+    "firefox-esr": "firefox-esr",
+}
+
+
+def missing_tools(path=None):
+    """The programs of TOOLS that are not on `path` (the PATH of this process by default)."""
+    return [tool for tool in TOOLS if shutil.which(tool, path=path) is None]
+
+
+def missing_tools_line(missing):
+    """One line naming the missing programs and the packages that bring them."""
+    packages = sorted({TOOLS[tool] for tool in missing})
+    return (f"e2e: missing {', '.join(missing)} (Debian {', '.join(packages)}; "
+            "scripts/install-deps.sh test installs them)")
+
+
 class Timeout(AssertionError):
     pass
 
@@ -99,10 +131,22 @@ def _die_with_parent():
     _LIBC.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
+def reserved_port():
+    """A socket that holds a free port on 127.0.0.1 for the web engine's debugging server, to be
+    kept open as long as the engine may use the port.
+
+    A port found free and let go could be taken by another test before the engine binds it. This
+    one stays bound, with address reuse and without listening: the kernel gives it to no other
+    socket, while the engine's server, which binds with address reuse too and is the only one to
+    listen, can still take it."""
+    holder = socket.socket()
+    try:
+        holder.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        holder.bind(("127.0.0.1", 0))
+    except BaseException:
+        holder.close()
+        raise
+    return holder
 
 
 def normalised(text):
@@ -182,6 +226,7 @@ class Session:
     def __init__(self, program, stand_ins=None, arguments=()):
         self.folder = tempfile.mkdtemp(prefix="vorlanta-e2e-")
         self._processes = []
+        self._port_holder = None
         self.program = None
         self.window = None
         self.display = None
@@ -278,7 +323,8 @@ class Session:
             with open(path, "w", encoding="utf-8") as stand_in:
                 stand_in.write(script)
             os.chmod(path, 0o755)
-        self.debugging_port = free_port()
+        self._port_holder = reserved_port()
+        self.debugging_port = self._port_holder.getsockname()[1]
         env = dict(self.env)
         env["PATH"] = stand_in_folder + os.pathsep + env.get("PATH", "")
         env["QTWEBENGINE_REMOTE_DEBUGGING"] = f"127.0.0.1:{self.debugging_port}"
@@ -334,6 +380,8 @@ class Session:
             except (ProcessLookupError, subprocess.TimeoutExpired):
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait()
+        if self._port_holder is not None:
+            self._port_holder.close()
         self.logs = {}
         for name in ("program.log", "openbox.log", "xvfb.log"):
             try:

@@ -466,4 +466,7 @@ if __name__ == "__main__":
     for name, value in (("VORLANTA_PROGRAM", PROGRAM), ("VORLANTA_MARKUP", MARKUP)):
         if not value or not os.access(value, os.X_OK):
             sys.exit(f"{name} must name the built executable")
+    missing = harness.missing_tools()
+    if missing:
+        sys.exit(harness.missing_tools_line(missing))
     unittest.main(verbosity=2)

@@ -4,8 +4,10 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSet>
 #include <QToolTip>
 #include <optional>
+#include <set>
 
 #include "forms/colour_palette.h"
 #include "forms/colour_picker.h"
@@ -55,6 +57,29 @@ class ColourPickerTest : public WindowTest {
     QTest::mouseClick(palette, Qt::LeftButton, Qt::NoModifier, palette->EntryRect(entry).center());
   }
 
+  // What the user meets going over the whole palette with the pointer, a point every 3 pixels
+  // (a cell is 18 wide): the cells highlighted on the way and the names their tooltips give.
+  struct PaletteScan {
+    std::set<int> cells;
+    QSet<QString> names;
+  };
+  static PaletteScan ScanPalette(ColourPalette* palette) {
+    PaletteScan scan;
+    for (int y = 0; y < palette->height(); y += 3) {
+      for (int x = 0; x < palette->width(); x += 3) {
+        const QPoint at(x, y);
+        QMouseEvent move(QEvent::MouseMove, at, palette->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(palette, &move);
+        if (palette->highlighted() >= 0) scan.cells.insert(palette->highlighted());
+        QHelpEvent help(QEvent::ToolTip, at, palette->mapToGlobal(at));
+        QApplication::sendEvent(palette, &help);
+        if (!QToolTip::text().isEmpty()) scan.names.insert(QToolTip::text());
+      }
+    }
+    return scan;
+  }
+
   // Nothing changed: the start colour, no rebuild, the blurb still in the code box.
   void ExpectUnchanged(const std::string& how) const {
     EXPECT_EQ(Colour(), 65280) << how;
@@ -70,7 +95,9 @@ TEST_F(ColourPickerTest, AClickOpensThePaletteBelowThePickerOnTheCurrentColour) 
   EXPECT_EQ(palette->pos(), Picker()->mapToGlobal(QPoint(0, Picker()->height())));
   EXPECT_EQ(palette->highlighted(), kGreen);
   // 32 cells, 7 to a row, and the entry for other colours below them.
-  EXPECT_EQ(PaletteColours().size(), 32U);
+  const PaletteScan scan = ScanPalette(palette);
+  EXPECT_EQ(scan.cells.size(), 32U) << "cells the pointer highlights";
+  EXPECT_EQ(scan.names.size(), 32) << "colour names the tooltips give";
   EXPECT_EQ(palette->EntryRect(7).top(),
             palette->EntryRect(0).top() + palette->EntryRect(0).height() + 3);
   EXPECT_EQ(palette->EntryRect(31).top(), palette->EntryRect(28).top());

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # add_gtest_suites(TARGET PREFIX PROPERTIES name value ...)
 #
 # Registers a GoogleTest executable with ctest by suite: one test per suite, named PREFIX.Suite,

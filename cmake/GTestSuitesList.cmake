@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run after a GoogleTest executable is built (see GTestSuites.cmake): writes OUTPUT, a ctest file
 # with one test per suite that EXECUTABLE lists, each named PREFIX.Suite, and their names in the
 # variable LIST_VARIABLE.

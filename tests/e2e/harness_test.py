@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The end-to-end harness's own safeguards, without an X server.
 
 The check of its programs: with one of them missing from PATH, a scenario ends before it starts

@@ -123,8 +123,9 @@ format:
 
 # Fails, naming each file and line, when a source is not as the formatter would leave it.
 format-check:
-	@clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h') && \
-	  echo "format: every source as clang-format leaves it"
+	@files=$$(git ls-files '*.cpp' '*.h') && [ -n "$$files" ] || \
+	  { echo "format: no sources listed (not a git checkout?)"; exit 1; }; \
+	clang-format --dry-run -Werror $$files && echo "format: every source as clang-format leaves it"
 
 deps-run:
 	@scripts/install-deps.sh run

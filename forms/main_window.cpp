@@ -38,8 +38,7 @@ QIcon ProgramIcon() {
 }
 
 constexpr int kPlacingMoves = 20;     // a window manager that keeps its own place wins after these
-constexpr int kMapWaitInterval = 50;  // milliseconds, while the framed window is not yet mapped
-constexpr int kMapWaits = 600;        // half a minute: a loaded machine maps late
+constexpr int kPlacingLimit = 30000;  // milliseconds: a frame not told by then is never waited for
 constexpr int kSettleAfterStateChange = 500;  // milliseconds
 constexpr int kSizeCheckInterval = 100;       // milliseconds
 constexpr int kSizeChecks = 600;              // a minute: a drag of the border can last
@@ -66,6 +65,10 @@ MainWindow::MainWindow(WindowId id, const ControlRecord& record)
   }
   SetClientSize();
   extents_watch_ = new platform::FrameExtentsWatch(this, [this] { PlaceInFrame(); });
+  placing_limit_ = new QTimer(this);
+  placing_limit_->setSingleShot(true);
+  placing_limit_->setInterval(kPlacingLimit);
+  connect(placing_limit_, &QTimer::timeout, this, &MainWindow::EndPlacing);
   settling_ = new QTimer(this);
   settling_->setSingleShot(true);
   settling_->setInterval(kSettleAfterStateChange);
@@ -147,8 +150,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   PlaceInFrame();
-  // A window that may not be moved goes back to its place once it has been placed.
-  if (!movable_ && !placing_ && InNormalState() && frameGeometry().topLeft() != corner_) {
+  // A window that may not be moved goes back to its place once it has been placed, its frame's
+  // corner read from the X server as when it is placed.
+  if (!movable_ && placed_ && InNormalState() && !settling_->isActive() &&
+      FrameCorner() != corner_) {
     windowHandle()->setFramePosition(corner_);
   }
   if (isVisible()) RaiseEvent(id_, id_, event::kMoved);
@@ -165,40 +170,52 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 // The first show asks the window manager for the frame it will draw, before the window is
-// mapped; its answer, and every later change of the frame, comes as an event. A show after a
-// minimised window is restored is the window manager's own, and places nothing.
+// mapped; its answer, the window's mapping and its moves come as events. The window is placed
+// once: a later show (after a minimised window is restored, say) places nothing, and the
+// placing ends at the latest after half a minute, so that it never takes back a move of the
+// user's.
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (event->spontaneous() || placing_) return;
+  if (event->spontaneous() || placing_ || placed_) return;
   placing_ = true;
   placing_moves_ = 0;
-  map_waits_ = 0;
+  placing_limit_->start();
   platform::RequestFrameExtents(this);
   QTimer::singleShot(0, this, &MainWindow::PlaceInFrame);
 }
 
-// On each event that may bring the frame (its extents set, the window moved or resized) while the
-// window is being placed: once the frame is known and the window lies where it was put, as the X
-// server has it, the placing is done. The toolkit may still believe the client area is where the
-// frame should be, and then a move to the same place seems to change nothing to it, so the move
-// goes to the window itself. Without a window manager no frame comes, and the window stays as it
-// was put.
+void MainWindow::EndPlacing() {
+  placing_ = false;
+  placed_ = true;
+  placing_limit_->stop();
+}
+
+// The corner of the frame on the screen, from the client's place as the X server has it.
+QPoint MainWindow::FrameCorner() const {
+  const std::optional<QPoint> client = platform::ClientPositionOnScreen(this);
+  return client ? *client - ClientOffset() : pos();
+}
+
+// On each event that may bring the frame or the window's place (its extents set, the window
+// mapped, exposed, moved or resized) while the window is being placed. The frame is told before
+// the window manager maps the window, and its place counts once the window is shown on the
+// screen. Once the frame is known and the window lies where it was put, as the X server has it,
+// the placing is done. The toolkit may still believe the client area is where the frame should
+// be, and then a move to the same place seems to change nothing to it, so the move goes to the
+// window itself. Without a window manager no frame comes: the window stays as it was put, and a
+// window manager started later finds it placed.
 void MainWindow::PlaceInFrame() {
   FitFrame();
-  if (!placing_ || frame_extra_.isEmpty() || !InNormalState()) return;
-  // The frame is told before the window manager maps the window; its place counts once mapped.
-  if (!platform::ViewableOnScreen(this)) {
-    if (++map_waits_ < kMapWaits)
-      QTimer::singleShot(kMapWaitInterval, this, &MainWindow::PlaceInFrame);
-    return;
+  if (!placing_ || !InNormalState() || !platform::ViewableOnScreen(this)) return;
+  if (frame_extra_.isEmpty() && !platform::FrameExtents(this)) {
+    if (!platform::WindowManagerRuns()) EndPlacing();
+    return;  // a window manager's frame is still to come
   }
-  const std::optional<QPoint> client = platform::ClientPositionOnScreen(this);
-  const QPoint frame_corner = client ? *client - ClientOffset() : pos();
-  if (frame_corner != corner_ && ++placing_moves_ < kPlacingMoves) {
+  if (FrameCorner() != corner_ && ++placing_moves_ < kPlacingMoves) {
     windowHandle()->setFramePosition(corner_);
     return;
   }
-  placing_ = false;
+  EndPlacing();
 }
 
 // Maximised, the window fills the screen and every control keeps its place and size; restored,

@@ -7,9 +7,10 @@
 // being made of fixed size: a window manager offers maximising only to a window it may resize
 // (openbox does), and a fixed-size window could not be maximised.
 //
-// The frame is learnt from the window manager's events: the window asks for the frame's extents
-// before it is mapped, and hears each change of them through the X server's property events.
-// Without a window manager no frame comes, and nothing waits for one.
+// The frame is learnt from the window manager's events while the window is first placed: the
+// window asks for the frame's extents before it is mapped, and hears them, and its mapping,
+// through the X server's events. Without a window manager no frame comes, and nothing waits for
+// one. Once placed, the window keeps the frame it learnt.
 
 #include <QSize>
 #include <QTimer>
@@ -48,6 +49,8 @@ class MainWindow : public QWidget {
   [[nodiscard]] QPoint ClientOffset() const;
   void FitFrame();
   void PlaceInFrame();
+  void EndPlacing();
+  [[nodiscard]] QPoint FrameCorner() const;
   void KeepClientSize();
   [[nodiscard]] QSize ClientSize() const { return outer_size_ - frame_extra_; }
   void SetClientSize();
@@ -61,8 +64,9 @@ class MainWindow : public QWidget {
   QPoint corner_;         // where the outer rectangle was placed
   QSize frame_extra_;     // outer size less client size, as the window manager draws it
   bool placing_ = false;  // from the first show until the frame lies at its place
+  bool placed_ = false;   // placing is over, for good
   int placing_moves_ = 0;
-  int map_waits_ = 0;
+  QTimer* placing_limit_;
   platform::FrameExtentsWatch* extents_watch_;
   QTimer* settling_;    // runs while the window manager settles a change of state
   QTimer* size_check_;  // looks again whether the client size is back

@@ -19,8 +19,7 @@
 #include <string>
 
 #include "core/file_descriptor.h"
-
-extern char** environ;
+#include "started_environment.h"
 
 namespace vorlanta::platform {
 namespace {
@@ -76,7 +75,9 @@ void StartKeeper(const QString& program, const QByteArray& utf8) {
   char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>("-selection"),
                   const_cast<char*>("clipboard"), const_cast<char*>("-in"), nullptr};
   pid_t keeper = -1;
-  const int spawned = posix_spawn(&keeper, path.c_str(), &actions, &attributes, argv, environ);
+  const StartedEnvironment environment;
+  const int spawned =
+      posix_spawn(&keeper, path.c_str(), &actions, &attributes, argv, environment.get());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   input->read_end.Reset();

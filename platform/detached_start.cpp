@@ -14,8 +14,7 @@
 #include <vector>
 
 #include "core/file_descriptor.h"
-
-extern char** environ;
+#include "started_environment.h"
 
 namespace vorlanta::platform {
 namespace {
@@ -47,7 +46,8 @@ ssize_t ReadRetrying(int descriptor, void* into, std::size_t size) {
 // when it could not), then watches it and sends its failing status (one more byte) when it ends
 // within the window. Then the helper ends, and the program, if it still runs, is no one's child
 // here any more.
-[[noreturn]] void RunHelper(const char* program, char* const* argv, int report) {
+[[noreturn]] void RunHelper(const char* program, char* const* argv, char* const* environment,
+                            int report) {
   // The parent's handlers would write into its own pipe: the helper ends as signals end it.
   struct sigaction plain {};
   plain.sa_handler = SIG_DFL;
@@ -68,7 +68,7 @@ ssize_t ReadRetrying(int descriptor, void* into, std::size_t size) {
   posix_spawnattr_setflags(&attributes,
                            POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t started = -1;
-  const bool ran = ::posix_spawn(&started, program, nullptr, &attributes, argv, environ) == 0;
+  const bool ran = ::posix_spawn(&started, program, nullptr, &attributes, argv, environment) == 0;
   const unsigned char started_byte = ran ? 1 : 0;
   (void)!::write(report, &started_byte, 1);
   if (!ran) ::_exit(0);
@@ -96,6 +96,7 @@ bool StartDetachedWatched(const QString& program, const QStringList& arguments,
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  const StartedEnvironment environment;
 
   // Both ends closed on exec, so that the started program holds neither.
   std::optional<Pipe> report = OpenPipe();
@@ -103,7 +104,7 @@ bool StartDetachedWatched(const QString& program, const QStringList& arguments,
   const pid_t helper = ::fork();
   if (helper == 0) {
     report->read_end.Reset();
-    RunHelper(path.c_str(), argv.data(), report->write_end.get());
+    RunHelper(path.c_str(), argv.data(), environment.get(), report->write_end.get());
   }
   report->write_end.Reset();
   unsigned char started = 0;

@@ -48,6 +48,20 @@ int ToToolkit(uint32_t pixels, double ratio) {
 
 }  // namespace
 
+bool WindowManagerRuns() {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const ReplyOwner<xcb_get_property_reply_t> reply(
+      xcb_get_property_reply(
+          connection,
+          xcb_get_property(connection, 0, root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"),
+                           XCB_ATOM_WINDOW, 0, 1),
+          nullptr),
+      &std::free);
+  return reply && xcb_get_property_value_length(reply.get()) == 4;
+}
+
 bool RequestFrameExtents(QWidget* window) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr || window == nullptr) return false;
@@ -103,13 +117,24 @@ bool FrameExtentsWatch::nativeEventFilter(const QByteArray& event_type, void* me
                                           qintptr* /*result*/) {
   if (event_type != "xcb_generic_event_t" || window_->windowHandle() == nullptr) return false;
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
-  const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
-  xcb_connection_t* connection = Connection();
-  if (connection == nullptr || property->atom != ExtentsAtom(connection) ||
-      property->window != static_cast<xcb_window_t>(window_->windowHandle()->winId())) {
-    return false;
+  const auto own = static_cast<xcb_window_t>(window_->windowHandle()->winId());
+  xcb_window_t about = XCB_WINDOW_NONE;
+  switch (event->response_type & 0x7F) {
+    case XCB_PROPERTY_NOTIFY: {
+      const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+      xcb_connection_t* connection = Connection();
+      if (connection == nullptr || property->atom != ExtentsAtom(connection)) return false;
+      about = property->window;
+      break;
+    }
+    case XCB_MAP_NOTIFY: about = static_cast<const xcb_map_notify_event_t*>(message)->window; break;
+    case XCB_EXPOSE: about = static_cast<const xcb_expose_event_t*>(message)->window; break;
+    case XCB_CONFIGURE_NOTIFY:
+      about = static_cast<const xcb_configure_notify_event_t*>(message)->window;
+      break;
+    default: return false;
   }
+  if (about != own) return false;
   // The toolkit reads the event too, after this filter: the callback runs once it has.
   QMetaObject::invokeMethod(
       this, [this] { changed_(); }, Qt::QueuedConnection);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The frame that a window manager draws around a top-level window, as it tells it on the X
-// server (_NET_FRAME_EXTENTS), and a watch that learns each change of it from the server's
-// property events, so that nothing has to look for the frame now and then.
+// server (_NET_FRAME_EXTENTS), and a watch that learns it, and the window's mapping, from the
+// server's events, so that nothing has to look for the frame now and then.
 
 #include <QAbstractNativeEventFilter>
 #include <QMargins>
@@ -23,8 +23,13 @@ bool RequestFrameExtents(QWidget* window);
 // while it has set none, or off X.
 std::optional<QMargins> FrameExtents(const QWidget* window);
 
-// Calls `changed` each time the window manager sets the window's frame extents. Does nothing off
-// X. Ends with the window, or when deleted.
+// True when a window manager runs on the X server (it names itself on the root window,
+// _NET_SUPPORTING_WM_CHECK); false without one, or off X.
+bool WindowManagerRuns();
+
+// Calls `changed` each time the window manager sets the window's frame extents, and each time the
+// window is mapped, exposed or configured on the X server. Does nothing off X. Ends with the
+// window, or when deleted.
 class FrameExtentsWatch : public QObject, public QAbstractNativeEventFilter {
  public:
   FrameExtentsWatch(QWidget* window, std::function<void()> changed);

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include "platform/started_environment.h"
+
 namespace vorlanta {
 namespace {
 
@@ -33,6 +35,7 @@ bool HasEngineFlag(std::string_view name) {
 
 void AddEngineFlag(std::string_view flag) {
   if (HasEngineFlag(flag)) return;
+  platform::KeepForStartedPrograms(kVariable);
   QByteArray flags = qgetenv(kVariable);
   if (!flags.isEmpty()) flags.append(' ');
   flags.append(flag.data(), static_cast<qsizetype>(flag.size()));

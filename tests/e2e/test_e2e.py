@@ -421,6 +421,22 @@ class WindowManager(Scenario):
         self.wmctrl_state("remove,maximized_vert,maximized_horz")
         harness.wait_for_value(s.frame_geometry, before, "the frame back at its size and place")
 
+    def test_a_move_by_the_user_stays(self):
+        s = self.session
+        left, top, width, height = self.shown()
+        wanted = (left - 120, top - 90, width, height)
+        s.x(["xdotool", "windowmove", str(s.window), str(wanted[0]), str(wanted[1])])
+        harness.wait_for_value(s.frame_geometry, wanted, "the frame at the place it was moved to")
+        # The program has seen the move once it has handled a key typed after it, and openbox
+        # has carried out whatever the program asked for by then once it has raised the window.
+        s.click("input")
+        s.type("m")
+        s.wait_for_page(markup("m"))
+        self.wmctrl_state("add,above")
+        harness.wait_until(lambda: "_NET_WM_STATE_ABOVE" in s.window_property("_NET_WM_STATE"),
+                           "openbox to raise the window")
+        self.assertEqual(s.frame_geometry(), wanted, "the window stays where the user put it")
+
     def test_dragging_the_corner_leaves_the_size(self):
         s = self.session
         left, top, width, height = self.shown()

@@ -169,6 +169,32 @@ TEST_F(CommandLineTest, TheHomePageButtonStartsExplorerWithTheAddress) {
             "explorer\n[" + std::string(setting::kHomePage) + "]\n" + Here() + "\ninherited\n");
 }
 
+// What the process's environment held when it started, as the kernel keeps it: the flags that
+// the program gives its own web engine come later, and must not reach the programs it starts.
+std::string StartingValue(const std::string& name) {
+  const std::string block = ReadFile("/proc/self/environ");
+  for (std::size_t at = 0; at < block.size();) {
+    const std::size_t end = block.find('\0', at);
+    const std::string entry = block.substr(at, end - at);
+    if (entry.starts_with(name + "=")) return "[" + entry.substr(name.size() + 1) + "]";
+    at = end == std::string::npos ? block.size() : end + 1;
+  }
+  return "unset";
+}
+
+TEST_F(CommandLineTest, TheOpenerGetsTheEngineFlagsAsTheUserHadThemNotThoseOfOurEngine) {
+  ASSERT_NE(std::getenv("QTWEBENGINE_CHROMIUM_FLAGS"), nullptr) << "our engine has its flags";
+  const fs::path script = bin_ / "xdg-open";
+  std::ofstream(script) << "#!/bin/sh\n"
+                        << "if [ \"${QTWEBENGINE_CHROMIUM_FLAGS+set}\" = set ]; then"
+                        << " echo \"[$QTWEBENGINE_CHROMIUM_FLAGS]\"; else echo unset; fi > \""
+                        << Record().string() << ".part\"\n/bin/mv \"" << Record().string()
+                        << ".part\" \"" << Record().string() << "\"\n";
+  fs::permissions(script, fs::perms::owner_all);
+  Click(ids::按钮4);
+  EXPECT_EQ(AwaitRecord(), StartingValue("QTWEBENGINE_CHROMIUM_FLAGS") + "\n");
+}
+
 TEST_F(CommandLineTest, WithoutExplorerTheUrlOpenerGetsTheAddress) {
   StandIn("xdg-open");
   Click(ids::按钮4);

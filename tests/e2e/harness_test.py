@@ -7,9 +7,13 @@ programs are stand-ins here (scripts that only fail), so the check is tried the 
 machine, whatever is installed on it.
 
 The debugging port held for the web engine: no other socket can take it, however it binds, and
-a server that binds and listens the way the engine's does still can."""
+a server that binds and listens the way the engine's does still can.
 
+The scenarios' list: every scenario written in test_e2e.py is one that ctest runs."""
+
+import ast
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -104,6 +108,21 @@ class PortReservation(unittest.TestCase):
             with socket.socket() as other:
                 other.bind(("127.0.0.1", 0))
                 self.assertNotEqual(other.getsockname()[1], holder.getsockname()[1])
+
+
+class Registration(unittest.TestCase):
+    def test_every_scenario_written_is_registered_with_ctest(self):
+        with open(os.path.join(HERE, "test_e2e.py"), encoding="utf-8") as source:
+            tree = ast.parse(source.read())
+        written = {f"{node.name}.{item.name}"
+                   for node in tree.body if isinstance(node, ast.ClassDef)
+                   for item in node.body
+                   if isinstance(item, ast.FunctionDef) and item.name.startswith("test_")}
+        with open(os.path.join(HERE, "CMakeLists.txt"), encoding="utf-8") as lists:
+            registered = set(re.findall(r'"[a-z0-9_]+\|([A-Za-z]+\.test_[a-z0-9_]+)"', lists.read()))
+        self.assertTrue(written, "no scenario found in test_e2e.py")
+        self.assertEqual(written - registered, set(), "scenarios that ctest never runs")
+        self.assertEqual(registered - written, set(), "registered scenarios that do not exist")
 
 
 if __name__ == "__main__":

@@ -139,10 +139,13 @@ FailureHandling& Failures() {
 // heap instead, and its top is kept while the program works: with the top trimmed from 32 MB or
 // 64 MB on, the 16 MB build took twice as long (about 75 ms against 35 ms for prose, 230 ms
 // against 120 ms for text full of spaces), and the allocator's own defaults did the same. What
-// the heap holds is given back once the work is done instead: see ReturnFreeMemory.
+// the heap holds is given back once the work is done instead: see ReturnFreeMemory. The window's
+// own blocks at 50 MB of input reach 200 MB (the code box's text in the toolkit's form), and each
+// is released and taken again within one keystroke: on the heap they are touched once a keystroke
+// instead of once a block.
 void KeepLargeBlocksOnTheHeap() {
 #if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_MMAP_THRESHOLD, 512 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
 }

@@ -4,12 +4,18 @@
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
 #include "utf8.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vorlanta::narrow {
 namespace {
@@ -290,11 +296,10 @@ const unsigned char* SlowNarrowPieceEnd(const unsigned char* from, const unsigne
   return piece_end;
 }
 
-// Converts [from, piece_end) through the converter. Returns where it stopped: piece_end, or the
-// first byte of a sequence that is no narrow character.
-const unsigned char* ConvertNarrowPiece(Sink& sink, const unsigned char* from,
-                                        const unsigned char* piece_end) {
-  std::array<UChar, kPieceUnits> units;
+// Converts [from, piece_end) through the converter into `units`, `count` of them. Returns where
+// it stopped: piece_end, or the first byte of a sequence that is no narrow character.
+const unsigned char* ConvertNarrowPiece(const unsigned char* from, const unsigned char* piece_end,
+                                        std::array<UChar, kPieceUnits>& units, std::size_t& count) {
   UConverter* converter = TheConverter();
   ucnv_resetToUnicode(converter);
   UChar* target = units.data();
@@ -309,9 +314,128 @@ const unsigned char* ConvertNarrowPiece(Sink& sink, const unsigned char* from,
     ucnv_getInvalidChars(converter, invalid, &invalid_length, &ignored);
     source -= invalid_length;
   }
-  PutUtf16AsUtf8(sink, units.data(), static_cast<std::size_t>(target - units.data()));
+  count = static_cast<std::size_t>(target - units.data());
   return reinterpret_cast<const unsigned char*>(source);
 }
+
+// Where the ASCII run that begins at `at` ends; sixteen bytes at a time where it can.
+const unsigned char* AsciiRunEnd(const unsigned char* at, const unsigned char* end) {
+#if defined(__SSE2__)
+  while (end - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    if (_mm_movemask_epi8(bytes) != 0) break;
+    at += 16;
+  }
+#else
+  while (end - at >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    if ((word & 0x8080808080808080ULL) != 0) break;
+    at += 8;
+  }
+#endif
+  while (at < end && IsAscii(*at)) ++at;
+  return at;
+}
+
+// The same for UTF-16 code units below 0x80.
+const char16_t* AsciiRunEnd(const char16_t* at, const char16_t* end) {
+#if defined(__SSE2__)
+  while (end - at >= 16) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 8));
+    const __m128i above = _mm_and_si128(_mm_or_si128(first, second), _mm_set1_epi16(-0x80));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128())) != 0xFFFF) break;
+    at += 16;
+  }
+#endif
+  while (at < end && *at < 0x80) ++at;
+  return at;
+}
+
+// Decodes narrow bytes for `out`, which takes ASCII runs (Ascii), single characters (Character),
+// what the converter gave for a piece (Units) and the stand-in for a byte that begins no
+// character (Replacement). Each byte that begins no narrow character gives one stand-in, and the
+// decoding goes on at the byte after it, so that a broken character takes no good one with it.
+template <class Out>
+void DecodeNarrow(std::string_view narrow, Out& out) {
+  const CodeTables& tables = Tables();
+  const auto* at = reinterpret_cast<const unsigned char*>(narrow.data());
+  const unsigned char* const end = at + narrow.size();
+  while (at < end) {
+    if (IsAscii(*at)) {
+      const unsigned char* run_end = AsciiRunEnd(at, end);
+      out.Ascii(at, static_cast<std::size_t>(run_end - at));
+      at = run_end;
+      continue;
+    }
+    if (end - at >= 2) {
+      if (const UChar unit = tables.TwoByteUnit(at[0], at[1]); unit != 0) {
+        out.Character(unit);
+        at += 2;
+        continue;
+      }
+    }
+    if (IsFourByteStart(at, end)) {
+      if (const char32_t character = tables.FourByteCharacter(LinearNumber(at)); character != 0) {
+        out.Character(character);
+        at += 4;
+        continue;
+      }
+    }
+    const unsigned char* piece_end = SlowNarrowPieceEnd(at, end);
+    if (piece_end == at) piece_end = NarrowCharacterEnd(at, end);
+    std::array<UChar, kPieceUnits> units;
+    std::size_t count = 0;
+    const unsigned char* stopped = ConvertNarrowPiece(at, piece_end, units, count);
+    out.Units(units.data(), count);
+    if (stopped < piece_end) {
+      out.Replacement();
+      ++stopped;
+    }
+    at = stopped;
+  }
+}
+
+class Utf8Out {
+ public:
+  explicit Utf8Out(Sink& sink) : sink_(sink) {}
+  void Ascii(const unsigned char* bytes, std::size_t count) {
+    sink_.Append(std::string_view(reinterpret_cast<const char*>(bytes), count));
+  }
+  void Character(char32_t code_point) { sink_.Advance(PutUtf8(sink_.Room(4), code_point)); }
+  void Units(const UChar* units, std::size_t count) { PutUtf16AsUtf8(sink_, units, count); }
+  void Replacement() { sink_.Append(kUtf8Replacement); }
+
+ private:
+  Sink& sink_;
+};
+
+class Utf16Out {
+ public:
+  explicit Utf16Out(char16_t* out) : put_(out) {}
+  void Ascii(const unsigned char* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) put_[i] = bytes[i];
+    put_ += count;
+  }
+  void Character(char32_t code_point) {
+    if (code_point < 0x10000) {
+      *put_++ = static_cast<char16_t>(code_point);
+    } else {
+      *put_++ = static_cast<char16_t>(U16_LEAD(code_point));
+      *put_++ = static_cast<char16_t>(U16_TRAIL(code_point));
+    }
+  }
+  void Units(const UChar* units, std::size_t count) {
+    std::copy(units, units + count, put_);
+    put_ += count;
+  }
+  void Replacement() { *put_++ = u'\uFFFD'; }
+  [[nodiscard]] char16_t* put() const noexcept { return put_; }
+
+ private:
+  char16_t* put_;
+};
 
 // Appends the narrow form of `count` code units, all of them whole scalar values; one that the
 // converter had no mapping for would come out as '?'.
@@ -332,6 +456,22 @@ void PutNarrow(Sink& sink, const UChar* units, std::size_t count) {
       sink.Append(std::string_view(&kNarrowReplacement, 1));
       if (source == before) ++source;  // whatever failed, the conversion moves on
     }
+  }
+}
+
+// The bytes of a character as the tables hold them (CodeTables::Code).
+void PutCode(Sink& sink, std::uint32_t code) {
+  char* put = sink.Room(4);
+  if (code > 0xFFFF) {
+    put[0] = static_cast<char>(code >> 24);
+    put[1] = static_cast<char>((code >> 16) & 0xFF);
+    put[2] = static_cast<char>((code >> 8) & 0xFF);
+    put[3] = static_cast<char>(code & 0xFF);
+    sink.Advance(put + 4);
+  } else {
+    put[0] = static_cast<char>(code >> 8);
+    put[1] = static_cast<char>(code & 0xFF);
+    sink.Advance(put + 2);
   }
 }
 
@@ -363,49 +503,20 @@ const unsigned char* ConvertUtf8Piece(Sink& sink, const unsigned char* from,
 
 }  // namespace
 
-// Each byte that begins no narrow character gives one U+FFFD, and the conversion goes on at the
-// byte after it, so that a broken character takes no good one with it.
 std::string ToUtf8(std::string_view narrow) {
-  const CodeTables& tables = Tables();
   std::string out;
   out.reserve(narrow.size() + narrow.size() / 2 + 16);
   Sink sink(out);
-  const auto* at = reinterpret_cast<const unsigned char*>(narrow.data());
-  const unsigned char* const end = at + narrow.size();
-  while (at < end) {
-    if (IsAscii(*at)) {
-      const unsigned char* run_end = at;
-      while (run_end < end && IsAscii(*run_end)) ++run_end;
-      sink.Append(std::string_view(reinterpret_cast<const char*>(at),
-                                   static_cast<std::size_t>(run_end - at)));
-      at = run_end;
-      continue;
-    }
-    if (end - at >= 2) {
-      if (const UChar unit = tables.TwoByteUnit(at[0], at[1]); unit != 0) {
-        sink.Advance(PutUtf8(sink.Room(3), unit));
-        at += 2;
-        continue;
-      }
-    }
-    if (IsFourByteStart(at, end)) {
-      if (const char32_t character = tables.FourByteCharacter(LinearNumber(at)); character != 0) {
-        sink.Advance(PutUtf8(sink.Room(4), character));
-        at += 4;
-        continue;
-      }
-    }
-    const unsigned char* piece_end = SlowNarrowPieceEnd(at, end);
-    if (piece_end == at) piece_end = NarrowCharacterEnd(at, end);
-    const unsigned char* stopped = ConvertNarrowPiece(sink, at, piece_end);
-    if (stopped < piece_end) {
-      sink.Append(kUtf8Replacement);
-      ++stopped;
-    }
-    at = stopped;
-  }
+  Utf8Out put(sink);
+  DecodeNarrow(narrow, put);
   sink.Flush();
   return out;
+}
+
+std::size_t ToUtf16(std::string_view narrow, char16_t* out) {
+  Utf16Out put(out);
+  DecodeNarrow(narrow, put);
+  return static_cast<std::size_t>(put.put() - out);
 }
 
 // Each byte that begins no well-formed UTF-8 character gives one '?', and the conversion goes on
@@ -426,8 +537,7 @@ std::string FromUtf8(std::string_view utf8) {
       continue;
     }
     if (code_point < 0x80) {
-      const unsigned char* run_end = next;
-      while (run_end < end && IsAscii(*run_end)) ++run_end;
+      const unsigned char* run_end = AsciiRunEnd(next, end);
       sink.Append(std::string_view(reinterpret_cast<const char*>(at),
                                    static_cast<std::size_t>(run_end - at)));
       at = run_end;
@@ -439,22 +549,62 @@ std::string FromUtf8(std::string_view utf8) {
       continue;
     }
     if (const std::uint32_t code = tables.Code(code_point); code != 0) {
-      char* put = sink.Room(4);
-      if (code > 0xFFFF) {
-        put[0] = static_cast<char>(code >> 24);
-        put[1] = static_cast<char>((code >> 16) & 0xFF);
-        put[2] = static_cast<char>((code >> 8) & 0xFF);
-        put[3] = static_cast<char>(code & 0xFF);
-        sink.Advance(put + 4);
-      } else {
-        put[0] = static_cast<char>(code >> 8);
-        put[1] = static_cast<char>(code & 0xFF);
-        sink.Advance(put + 2);
-      }
+      PutCode(sink, code);
       at = next;
       continue;
     }
     at = ConvertUtf8Piece(sink, at, end);
+  }
+  sink.Flush();
+  return out;
+}
+
+std::string FromUtf16(std::u16string_view utf16) {
+  const CodeTables& tables = Tables();
+  std::string out;
+  out.reserve(utf16.size() + 16);
+  Sink sink(out);
+  const char16_t* at = utf16.data();
+  const char16_t* const end = at + utf16.size();
+  // What one call to the sink takes of an ASCII run, well within its buffer.
+  constexpr std::ptrdiff_t kAsciiStep = 4096;
+  while (at < end) {
+    const char16_t unit = *at;
+    if (unit < 0x80) {
+      const char16_t* const run_end = AsciiRunEnd(at, end);
+      while (at < run_end) {
+        const std::ptrdiff_t count = std::min(run_end - at, kAsciiStep);
+        char* put = sink.Room(static_cast<std::size_t>(count));
+        for (std::ptrdiff_t i = 0; i < count; ++i) put[i] = static_cast<char>(at[i]);
+        sink.Advance(put + count);
+        at += count;
+      }
+      continue;
+    }
+    if (U16_IS_SURROGATE(unit)) {
+      if (U16_IS_SURROGATE_LEAD(unit) && end - at >= 2 && U16_IS_TRAIL(at[1])) {
+        const auto code_point = static_cast<char32_t>(U16_GET_SUPPLEMENTARY(unit, at[1]));
+        sink.Advance(PutFourBytes(sink.Room(4), kFirstPlaneSequence + (code_point - 0x10000)));
+        at += 2;
+      } else {
+        sink.Append(std::string_view(&kNarrowReplacement, 1));
+        ++at;
+      }
+      continue;
+    }
+    if (const std::uint32_t code = tables.Code(unit); code != 0) {
+      PutCode(sink, code);
+      ++at;
+      continue;
+    }
+    // Characters the tables do not hold go through the converter, a piece at a time.
+    const char16_t* piece_end = at;
+    while (piece_end < end && piece_end - at < static_cast<std::ptrdiff_t>(kPieceUnits) &&
+           *piece_end >= 0x80 && !U16_IS_SURROGATE(*piece_end) && tables.Code(*piece_end) == 0) {
+      ++piece_end;
+    }
+    PutNarrow(sink, reinterpret_cast<const UChar*>(at), static_cast<std::size_t>(piece_end - at));
+    at = piece_end;
   }
   sink.Flush();
   return out;

@@ -3,6 +3,7 @@
 // Conversion between the program's narrow code page (GB18030, byte-identical to GBK for every GBK
 // character) and UTF-8, the encoding of the toolkit and of the file system. Qt-free.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,12 @@ std::string ToUtf8(std::string_view narrow);
 
 // Every Unicode character has a narrow form; bytes that are no valid UTF-8 come out as '?'.
 std::string FromUtf8(std::string_view utf8);
+
+// The same conversions to and from UTF-16, the toolkit's own form, character for character as
+// through UTF-8. ToUtf16 writes into `out`, which has room for `narrow.size()` code units (no
+// narrow character gives more units than it has bytes), and returns how many it wrote.
+std::size_t ToUtf16(std::string_view narrow, char16_t* out);
+// A surrogate that is not half of a pair comes out as '?'.
+std::string FromUtf16(std::u16string_view utf16);
 
 }  // namespace vorlanta::narrow

@@ -147,10 +147,10 @@ Existing LookAtName(const std::string& path) {
   return {{}, std::move(file), opened.st_mode & kPermissionBits};
 }
 
-}  // namespace
-
-WriteOutcome WriteFileReplacing(const Text& file_name,
-                                std::initializer_list<const ByteSet*> byte_sets) {
+// The steps of a replacing write around `write_content`, which writes the new content to the
+// descriptor it is given and tells whether all of it was written.
+template <class WriteContent>
+WriteOutcome Replace(const Text& file_name, WriteContent write_content) {
   if (file_name.empty()) return Failed(WriteStep::kName, 0);
   const std::string path = ToNativePath(file_name.view());
   if (const int why = WhyFolderIsNotWritable(FolderAndLeaf(path).first); why != 0) {
@@ -165,13 +165,29 @@ WriteOutcome WriteFileReplacing(const Text& file_name,
   if (existing.mode && ::fchmod(descriptor, *existing.mode) != 0) {
     return Failed(WriteStep::kWriting);
   }
-  for (const ByteSet* bytes : byte_sets) {
-    if (bytes == nullptr || bytes->size() == 0) continue;
-    if (!WriteAll(descriptor, bytes->view())) return Failed(WriteStep::kWriting);
-  }
+  if (!write_content(descriptor)) return Failed(WriteStep::kWriting);
   if (!sibling.handle().Close()) return Failed(WriteStep::kWriting);
   if (!sibling.TakeName(path)) return Failed(WriteStep::kReplacing);
   return {};
+}
+
+}  // namespace
+
+WriteOutcome WriteFileReplacing(const Text& file_name,
+                                std::initializer_list<const ByteSet*> byte_sets) {
+  return Replace(file_name, [byte_sets](int descriptor) {
+    for (const ByteSet* bytes : byte_sets) {
+      if (bytes == nullptr || bytes->size() == 0) continue;
+      if (!WriteAll(descriptor, bytes->view())) return false;
+    }
+    return true;
+  });
+}
+
+WriteOutcome WriteFileReplacing(const Text& file_name, std::string_view content) {
+  return Replace(file_name, [content](int descriptor) {
+    return content.empty() || WriteAll(descriptor, content);
+  });
 }
 
 bool WriteToFile(const Text& file_name, std::initializer_list<const ByteSet*> byte_sets) {

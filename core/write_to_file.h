@@ -41,6 +41,9 @@ struct WriteOutcome {
 WriteOutcome WriteFileReplacing(const Text& file_name,
                                 std::initializer_list<const ByteSet*> byte_sets);
 
+// The same with one run of bytes as the whole content, written from where it lies.
+WriteOutcome WriteFileReplacing(const Text& file_name, std::string_view content);
+
 bool WriteToFile(const Text& file_name, std::initializer_list<const ByteSet*> byte_sets);
 
 inline bool WriteToFile(const Text& file_name, const ByteSet& bytes) {

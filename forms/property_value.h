@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <variant>
 
 #include "core/text.h"
@@ -13,6 +14,11 @@ using PropertyValue = std::variant<std::monostate, std::int32_t, Text>;
 
 inline Text AsText(const PropertyValue& value) {
   if (const Text* text = std::get_if<Text>(&value)) return *text;
+  return {};
+}
+// A value read and used once gives up its text rather than copy it.
+inline Text AsText(PropertyValue&& value) {
+  if (Text* text = std::get_if<Text>(&value)) return std::move(*text);
   return {};
 }
 

@@ -69,7 +69,7 @@ Text NarrowMultiLineEdit::narrowText() const {
   return *held_;
 }
 
-void NarrowMultiLineEdit::setNarrowText(const Text& text) {
+void NarrowMultiLineEdit::setNarrowText(Text text) {
   // The caret goes to the start while the box holds one character only, and the new text goes in
   // after that character, which then goes. Moved to the start once the text is in, the caret
   // would have the toolkit lay out the whole of its paragraph to find its line: seconds for a
@@ -93,7 +93,7 @@ void NarrowMultiLineEdit::setNarrowText(const Text& text) {
   document->setUndoRedoEnabled(undo);
   writing_ = false;
   verticalScrollBar()->setValue(0);  // to the caret, without asking its line of a long paragraph
-  held_ = text;
+  held_ = std::move(text);
 }
 
 bool NarrowMultiLineEdit::canInsertFromMimeData(const QMimeData* source) const {

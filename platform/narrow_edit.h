@@ -26,7 +26,7 @@ class NarrowMultiLineEdit : public QTextEdit {
   // The text as last written or read, as long as the box has not changed since.
   [[nodiscard]] Text narrowText() const;
   // Replaces the whole text; the caret goes to the start.
-  void setNarrowText(const Text& text);
+  void setNarrowText(Text text);
 
  protected:
   [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override;

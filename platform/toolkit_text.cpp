@@ -1,19 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit_text.h"
 
-#include <QByteArray>
 #include <string>
+#include <utility>
 
 #include "core/narrow_codec.h"
 
 namespace vorlanta::platform {
 namespace {
-
-// The UTF-8 form of the two held noncharacters: EF B7 92 and EF B7 93.
-constexpr unsigned char kHeldLead = 0xEF;
-constexpr unsigned char kHeldMiddle = 0xB7;
-constexpr unsigned char kHeldCrLast = 0x92;
-constexpr unsigned char kHeldLfLast = 0x93;
 
 // CR LF becomes LF and a lone CR `lone_cr`; a lone LF becomes `lone_lf`; NULs go when asked.
 QString CompactLineBreaks(QString text, char16_t lone_cr, char16_t lone_lf, bool drop_nul) {
@@ -42,30 +36,33 @@ QString CompactLineBreaks(QString text, char16_t lone_cr, char16_t lone_lf, bool
 }  // namespace
 
 QString ToToolkitText(std::string_view narrow) {
-  const std::string utf8 = narrow::ToUtf8(narrow);
-  return CompactLineBreaks(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())),
-                           kLoneCr, kLoneLf, false);
+  QString text(static_cast<qsizetype>(narrow.size()), Qt::Uninitialized);
+  const std::size_t units = narrow::ToUtf16(narrow, reinterpret_cast<char16_t*>(text.data()));
+  text.truncate(static_cast<qsizetype>(units));
+  return CompactLineBreaks(std::move(text), kLoneCr, kLoneLf, false);
 }
 
+// Line breaks become CR LF, the held lone CR and LF themselves again, and NULs go, before the
+// whole goes into narrow bytes.
 Text FromToolkitText(const QString& text) {
-  const QByteArray utf8 = text.toUtf8();
-  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.constData());
-  const auto size = static_cast<std::size_t>(utf8.size());
-  std::string out;
-  out.reserve(size + static_cast<std::size_t>(text.count(u'\n')));
+  const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
+  const auto size = static_cast<std::size_t>(text.size());
+  std::u16string units(size + static_cast<std::size_t>(text.count(u'\n')), u'\0');
+  std::size_t put = 0;
   for (std::size_t at = 0; at < size; ++at) {
-    const unsigned char byte = bytes[at];
-    if (byte == '\n') {
-      out += "\r\n";
-    } else if (byte == kHeldLead && at + 2 < size && bytes[at + 1] == kHeldMiddle &&
-               (bytes[at + 2] == kHeldCrLast || bytes[at + 2] == kHeldLfLast)) {
-      out += bytes[at + 2] == kHeldCrLast ? '\r' : '\n';
-      at += 2;
-    } else if (byte != 0) {
-      out += static_cast<char>(byte);
+    const char16_t c = chars[at];
+    switch (c) {
+      case u'\n':
+        units[put++] = u'\r';
+        units[put++] = u'\n';
+        break;
+      case kLoneCr: units[put++] = u'\r'; break;
+      case kLoneLf: units[put++] = u'\n'; break;
+      case 0: break;
+      default: units[put++] = c; break;
     }
   }
-  return Text(narrow::FromUtf8(out));
+  return Text(narrow::FromUtf16(std::u16string_view(units.data(), put)));
 }
 
 QString FromForeignText(const QString& text) {

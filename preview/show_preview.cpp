@@ -31,11 +31,7 @@ Text PreviewPagePath() {
 void ShowPreview() {
   const Text path = PreviewPagePath();
   const Text code = ReadText(ids::编辑框6);
-  WriteOutcome outcome;
-  {
-    const ByteSet bytes = ToBytes(code);
-    outcome = WriteFileReplacing(path, {bytes.allocated() ? &bytes : &ByteSet::Empty()});
-  }
+  const WriteOutcome outcome = WriteFileReplacing(path, code.view());
   HtmlViewControl* view = PreviewView();
   if (view == nullptr) return;
   if (outcome.written()) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <unicode/ucnv.h>
+#include <unicode/ustring.h>
 
 #include <cstdint>
 #include <iomanip>
@@ -262,6 +263,107 @@ TEST(NarrowCodec, EachByteOfBrokenUtf8GivesOneQuestionMark) {
       {"演\xFF示", "\xD1\xDD?\xCA\xBE"},
   };
   for (const auto& [utf8, narrow] : cases) EXPECT_EQ(FromUtf8(utf8), narrow) << Hex(utf8);
+}
+
+// UTF-16 through ICU: the units of well-formed UTF-8, and of narrow bytes that are all whole
+// characters.
+std::u16string IcuUtf16OfUtf8(std::string_view utf8) {
+  std::u16string units(utf8.size() + 1, u'\0');
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8(units.data(), static_cast<int32_t>(units.size()), &length, utf8.data(),
+                static_cast<int32_t>(utf8.size()), &status);
+  EXPECT_TRUE(U_SUCCESS(status)) << Hex(utf8);
+  units.resize(static_cast<std::size_t>(length));
+  return units;
+}
+
+std::u16string IcuUtf16OfNarrow(std::string_view narrow) {
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* converter = ucnv_open(kCodePageName, &status);
+  std::u16string units(narrow.size() + 1, u'\0');
+  const int32_t length = ucnv_toUChars(converter, units.data(), static_cast<int32_t>(units.size()),
+                                       narrow.data(), static_cast<int32_t>(narrow.size()), &status);
+  ucnv_close(converter);
+  EXPECT_TRUE(U_SUCCESS(status)) << Hex(narrow);
+  units.resize(static_cast<std::size_t>(length));
+  return units;
+}
+
+std::u16string NarrowToUtf16(std::string_view narrow) {
+  std::u16string units(narrow.size(), u'\0');
+  units.resize(ToUtf16(narrow, units.data()));
+  return units;
+}
+
+// ASCII runs go through sixteen units or bytes at a time. Each case's character stands at every
+// place within and around such a block of ASCII, alone and doubled, and the UTF-16 conversions
+// give what ICU gives for the same text, and what the UTF-8 ones give.
+TEST(NarrowCodec, Utf16FormsAgreeAtEveryPlaceInAnAsciiRun) {
+  struct Case {
+    const char* what;
+    std::string_view narrow;
+    bool whole;  // every byte part of a character
+  };
+  const Case cases[] = {
+      {"a two-byte character", "\xCA\xC0", true},                        // 世
+      {"a four-byte one of the first plane", "\x81\x30\x84\x38", true},  // ©
+      {"one beyond the first plane", "\x94\x39\xDA\x33", true},          // U+1F4A9
+      {"a private-use character", "\xAA\xA1", true},                     // U+E000
+      {"a GBK symbol", "\xA1\xA1", true},                                // U+3000
+      {"a lone lead byte", "\x81", false},
+      {"0x80", "\x80", false},
+      {"0xFF", "\xFF", false},
+      {"a four-byte sequence naming nothing", "\x84\x31\xA5\x30", false},
+      {"a lead byte before ASCII",
+       "\x81"
+       "0",
+       false},
+      {"CR LF and a NUL-free control", "\r\n\x01", true},
+  };
+  for (const Case& c : cases) {
+    for (const int copies : {1, 2}) {
+      for (std::size_t place = 0; place <= 40; ++place) {
+        std::string narrow(48, 'q');
+        for (int i = 0; i < copies; ++i) narrow.insert(place, c.narrow);
+        const std::string utf8 = ToUtf8(narrow);
+        const std::u16string units = NarrowToUtf16(narrow);
+        EXPECT_EQ(units, IcuUtf16OfUtf8(utf8)) << c.what << " at " << place;
+        if (c.whole) {
+          EXPECT_EQ(units, IcuUtf16OfNarrow(narrow)) << c.what << " at " << place;
+          EXPECT_EQ(FromUtf16(units), narrow) << c.what << " at " << place;
+        }
+        EXPECT_EQ(FromUtf16(units), FromUtf8(utf8)) << c.what << " at " << place;
+      }
+    }
+  }
+}
+
+// A surrogate without its other half has no narrow form: one '?' for it, as the toolkit's own
+// UTF-8 gives for one.
+TEST(NarrowCodec, ALoneSurrogateGivesOneQuestionMark) {
+  const std::pair<std::u16string, std::string_view> cases[] = {
+      {u"a\xD83D", "a?"},
+      {std::u16string(u"\xDE00") + u"b", "?b"},
+      {std::u16string(u"\xDE00\xD83D") + u"\xDE00", "?\x94\x39\xFC\x36"},  // ?, U+1F600
+      {std::u16string(20, u'x') + u"\xD800" + std::u16string(20, u'y'),
+       "xxxxxxxxxxxxxxxxxxxx?yyyyyyyyyyyyyyyyyyyy"},
+  };
+  for (const auto& [units, narrow] : cases) EXPECT_EQ(FromUtf16(units), narrow);
+}
+
+// Every scalar value in one long text, the ASCII ones among them: both ways through UTF-16 as
+// through UTF-8.
+TEST(NarrowCodec, EveryScalarValueAgreesThroughUtf16) {
+  std::string utf8;
+  for (const char32_t code_point : EveryScalarValue()) {
+    utf8 += Utf8Of(code_point);
+    if (code_point % 7 == 0) utf8 += std::string(code_point % 23, 'z');
+  }
+  const std::string narrow = FromUtf8(utf8);
+  const std::u16string units = IcuUtf16OfUtf8(utf8);
+  EXPECT_EQ(FromUtf16(units), narrow);
+  EXPECT_EQ(NarrowToUtf16(narrow), units);
 }
 
 // Long texts go through in pieces: nothing is lost or doubled where one piece ends.

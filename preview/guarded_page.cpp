@@ -42,6 +42,11 @@ GuardedPage::GuardedPage(QWebEngineProfile* profile, QObject* parent)
     settled_ = false;
     ++requests_;  // a write still under way is no longer the page asked for
   });
+  // A page whose process ended is shown anew; a write sent to it is no longer the page asked for.
+  connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
+    settled_ = false;
+    ++requests_;
+  });
   connect(this, &QWebEnginePage::loadFinished, this, [this](bool ok) {
     settled_ = ok && url() == opened_;
     emit shown(ok);

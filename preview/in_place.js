@@ -6,7 +6,7 @@
 // starts them, and finish before anything is laid out or painted.
 //
 // Answers false, writing nothing, where a load would give something else: where this world lacks
-// those scripts; where the document shown was not decoded in that code page (a byte-order mark
+// those scripts; where the document is still being loaded (its page process was replaced, say); where the document shown was not decoded in that code page (a byte-order mark
 // said otherwise), which it would stay; and where the document shown names any file to fetch (an
 // image, a style sheet, a frame, a background), which the document keeps once fetched and would
 // not fetch again, though the file may have changed since.
@@ -16,6 +16,7 @@
   const FETCHES = '[src], [srcset], link[href], [background], [poster], object[data], style, ' +
                   '[style*="url(" i], [style*="image-set" i]';
   if (typeof self.vorlantaGlow !== 'function' || typeof self.vorlantaNoPickers !== 'function' ||
+      document.readyState !== 'complete' ||
       document.characterSet.toLowerCase() !== codePage.toLowerCase() ||
       document.querySelector(FETCHES)) {
     return false;
@@ -29,11 +30,15 @@
   const hidden = new CSSStyleSheet();
   hidden.replaceSync(':root { display: none !important; }');
   document.adoptedStyleSheets = [...document.adoptedStyleSheets, hidden];
-  const draw = self.vorlantaGlow();
-  document.write(html);
-  document.close();
-  draw();
-  self.vorlantaNoPickers();
-  document.adoptedStyleSheets = document.adoptedStyleSheets.filter(sheet => sheet !== hidden);
+  try {
+    const draw = self.vorlantaGlow();
+    document.write(html);
+    document.close();
+    draw();
+    self.vorlantaNoPickers();
+  } finally {
+    // Whatever happened, the page is never left out of layout: a failed write is then loaded.
+    document.adoptedStyleSheets = document.adoptedStyleSheets.filter(sheet => sheet !== hidden);
+  }
   return true;
 })

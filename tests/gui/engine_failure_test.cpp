@@ -160,12 +160,14 @@ TEST_F(PageProcessTest, AfterThePageProcessAndItsStarterDieTheNextPreviewShowsAl
   EXPECT_EQ(TextAndGlow().toStdString(), "again|glow");
 }
 
-// The page's text once it holds `part`, asked again for up to 30 s while the page is replaced.
-QString TextAndGlowWith(const QString& part) {
+// The page's text and glow once they are `expected`, asked again for up to 30 s while the page is
+// replaced; what was seen last when they never are. A page on its way holds its text before its
+// glow is drawn and before it is laid out, so nothing less than the whole of it is waited for.
+QString TextAndGlowBecomes(const std::string& expected) {
   QString seen;
   for (int tries = 0; tries < 300; ++tries) {
     seen = TextAndGlow();
-    if (seen.contains(part)) break;
+    if (seen.toStdString() == expected) break;
     QTest::qWait(100);
   }
   return seen;
@@ -184,7 +186,7 @@ pid_t NewPageProcess(pid_t old) {
 TEST_F(PageProcessTest, AfterThePageProcessDiesThePageIsShownAgainAtOnce) {
   ASSERT_TRUE(ShowInPreview(Text(kGlowPage)));
   KillThePageProcess(false);
-  EXPECT_EQ(TextAndGlowWith(QStringLiteral("again")).toStdString(), "again|glow")
+  EXPECT_EQ(TextAndGlowBecomes("again|glow").toStdString(), "again|glow")
       << "shown again without a new preview";
 }
 
@@ -194,7 +196,7 @@ TEST_F(PageProcessTest, APreviewAskedForWhileThePageIsDyingIsTheOneShown) {
   ASSERT_EQ(::kill(PageProcess(), SIGKILL), 0);
   WriteText(ids::编辑框6, Narrow(std::string(kGlowPage) + "<p>最新"));
   QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton);
-  EXPECT_EQ(TextAndGlowWith(QString::fromUtf8("最新")).toStdString(), "again\n\n最新|glow");
+  EXPECT_EQ(TextAndGlowBecomes("again\n\n最新|glow").toStdString(), "again\n\n最新|glow");
 }
 
 // A page that ends its process each time it is shown: shown again once, then named in the
@@ -246,7 +248,7 @@ TEST_F(PageProcessTest, APageNestedTooDeepIsNamedAndTheNextOneShows) {
   }
   EXPECT_TRUE(notice.contains(QString::fromUtf8("页面进程停止"))) << notice.toStdString();
   ASSERT_TRUE(ShowInPreview(Text(kGlowPage)));
-  EXPECT_EQ(TextAndGlowWith(QStringLiteral("again")).toStdString(), "again|glow");
+  EXPECT_EQ(TextAndGlowBecomes("again|glow").toStdString(), "again|glow");
 }
 
 // Code larger than the preview shows: the page file holds its exact bytes, and the preview says
@@ -275,7 +277,7 @@ TEST_F(PageProcessTest, APageTooLargeToShowIsWrittenAndNamedInWords) {
   EXPECT_TRUE(HtmlView()->view()->isVisible());
 
   ASSERT_TRUE(ShowInPreview(Text(kGlowPage)));
-  EXPECT_EQ(TextAndGlowWith(QStringLiteral("again")).toStdString(), "again|glow");
+  EXPECT_EQ(TextAndGlowBecomes("again|glow").toStdString(), "again|glow");
 }
 
 }  // namespace

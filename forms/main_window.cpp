@@ -184,10 +184,15 @@ void MainWindow::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, &MainWindow::PlaceInFrame);
 }
 
+// The watch goes too: once placed, nothing of the X server's events is wanted any more.
 void MainWindow::EndPlacing() {
   placing_ = false;
   placed_ = true;
   placing_limit_->stop();
+  if (extents_watch_ != nullptr) {
+    extents_watch_->deleteLater();  // it may be calling in right now
+    extents_watch_ = nullptr;
+  }
 }
 
 // The corner of the frame on the screen, from the client's place as the X server has it.

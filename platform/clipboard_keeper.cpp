@@ -5,7 +5,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -21,28 +20,20 @@
 #include "core/file_descriptor.h"
 #include "started_environment.h"
 
+#include "x_connection.h"
+
 namespace vorlanta::platform {
 namespace {
 
 constexpr char kManagerSelection[] = "CLIPBOARD_MANAGER";
 
-xcb_connection_t* Connection() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 == nullptr ? nullptr : x11->connection();
-}
-
 // Whether some program holds the clipboard manager's selection: the toolkit then hands the
 // clipboard over to it as it closes.
 bool ManagerRuns(xcb_connection_t* connection) {
-  const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(
-      connection, 1, static_cast<std::uint16_t>(std::strlen(kManagerSelection)), kManagerSelection);
-  const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-      xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-  if (!atom || atom->atom == XCB_ATOM_NONE) return false;
-  const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
-                                    nullptr),
+  const xcb_atom_t atom = InternAtom(connection, kManagerSelection, true);
+  if (atom == XCB_ATOM_NONE) return false;
+  const XReply<xcb_get_selection_owner_reply_t> owner(
+      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom), nullptr),
       &std::free);
   return owner && owner->owner != XCB_WINDOW_NONE;
 }
@@ -95,7 +86,7 @@ void StartKeeper(const QString& program, const QByteArray& utf8) {
 
 void KeepClipboardAfterExit() {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  xcb_connection_t* connection = Connection();
+  xcb_connection_t* connection = XConnection();
   if (clipboard == nullptr || connection == nullptr || !clipboard->ownsClipboard()) return;
   if (ManagerRuns(connection)) return;  // the toolkit's own handover
   const QString keeper = QStandardPaths::findExecutable(QStringLiteral("xclip"));

@@ -1,41 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "frame_extents.h"
 
-#include <xcb/xcb.h>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <utility>
+
+#include "x_connection.h"
 
 namespace vorlanta::platform {
 
 namespace {
 
-template <typename Reply>
-using ReplyOwner = std::unique_ptr<Reply, decltype(&std::free)>;
-
-xcb_connection_t* Connection() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 == nullptr ? nullptr : x11->connection();
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  const ReplyOwner<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(
-          connection,
-          xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
-      &std::free);
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
 xcb_atom_t ExtentsAtom(xcb_connection_t* connection) {
-  static const xcb_atom_t atom = Atom(connection, "_NET_FRAME_EXTENTS");
+  static const xcb_atom_t atom = InternAtom(connection, "_NET_FRAME_EXTENTS");
   return atom;
 }
 
@@ -49,13 +30,13 @@ int ToToolkit(uint32_t pixels, double ratio) {
 }  // namespace
 
 bool WindowManagerRuns() {
-  xcb_connection_t* connection = Connection();
+  xcb_connection_t* connection = XConnection();
   if (connection == nullptr) return false;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  const ReplyOwner<xcb_get_property_reply_t> reply(
+  const xcb_window_t root = RootWindow(connection);
+  const XReply<xcb_get_property_reply_t> reply(
       xcb_get_property_reply(
           connection,
-          xcb_get_property(connection, 0, root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"),
+          xcb_get_property(connection, 0, root, InternAtom(connection, "_NET_SUPPORTING_WM_CHECK"),
                            XCB_ATOM_WINDOW, 0, 1),
           nullptr),
       &std::free);
@@ -63,14 +44,14 @@ bool WindowManagerRuns() {
 }
 
 bool RequestFrameExtents(QWidget* window) {
-  xcb_connection_t* connection = Connection();
+  xcb_connection_t* connection = XConnection();
   if (connection == nullptr || window == nullptr) return false;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const xcb_window_t root = RootWindow(connection);
   xcb_client_message_event_t request{};
   request.response_type = XCB_CLIENT_MESSAGE;
   request.format = 32;
   request.window = NativeOf(window);
-  request.type = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+  request.type = InternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
   xcb_send_event(connection, 0, root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&request));
@@ -79,12 +60,12 @@ bool RequestFrameExtents(QWidget* window) {
 }
 
 std::optional<QMargins> FrameExtents(const QWidget* window) {
-  xcb_connection_t* connection = Connection();
+  xcb_connection_t* connection = XConnection();
   if (connection == nullptr || window == nullptr || window->windowHandle() == nullptr) {
     return std::nullopt;
   }
   const auto native = static_cast<xcb_window_t>(window->windowHandle()->winId());
-  const ReplyOwner<xcb_get_property_reply_t> reply(
+  const XReply<xcb_get_property_reply_t> reply(
       xcb_get_property_reply(
           connection,
           xcb_get_property(connection, 0, native, ExtentsAtom(connection), XCB_ATOM_CARDINAL, 0, 4),
@@ -102,7 +83,7 @@ std::optional<QMargins> FrameExtents(const QWidget* window) {
 
 FrameExtentsWatch::FrameExtentsWatch(QWidget* window, std::function<void()> changed)
     : QObject(window), window_(window), changed_(std::move(changed)) {
-  if (Connection() == nullptr) return;
+  if (XConnection() == nullptr) return;
   QCoreApplication::instance()->installNativeEventFilter(this);
   installed_ = true;
 }
@@ -122,7 +103,7 @@ bool FrameExtentsWatch::nativeEventFilter(const QByteArray& event_type, void* me
   switch (event->response_type & 0x7F) {
     case XCB_PROPERTY_NOTIFY: {
       const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
-      xcb_connection_t* connection = Connection();
+      xcb_connection_t* connection = XConnection();
       if (connection == nullptr || property->atom != ExtentsAtom(connection)) return false;
       about = property->window;
       break;

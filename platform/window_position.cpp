@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "window_position.h"
 
-#include <xcb/xcb.h>
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+
+#include "x_connection.h"
 
 namespace vorlanta::platform {
 
@@ -20,12 +20,10 @@ struct XWindow {
 };
 
 std::optional<XWindow> XWindowOf(const QWidget* window) {
-  if (window == nullptr || !window->isVisible() || window->windowHandle() == nullptr ||
-      QGuiApplication::platformName() != QLatin1String("xcb")) {
+  if (window == nullptr || !window->isVisible() || window->windowHandle() == nullptr) {
     return std::nullopt;
   }
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 == nullptr ? nullptr : x11->connection();
+  xcb_connection_t* connection = XConnection();
   if (connection == nullptr) return std::nullopt;
   return XWindow{connection, static_cast<xcb_window_t>(window->windowHandle()->winId())};
 }
@@ -37,8 +35,8 @@ std::optional<QPoint> ClientPositionOnScreen(const QWidget* window) {
   if (!x) return std::nullopt;
   xcb_connection_t* connection = x->connection;
   const xcb_window_t client = x->window;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+  const xcb_window_t root = RootWindow(connection);
+  const XReply<xcb_translate_coordinates_reply_t> reply(
       xcb_translate_coordinates_reply(
           connection, xcb_translate_coordinates(connection, client, root, 0, 0), nullptr),
       &std::free);
@@ -51,7 +49,7 @@ std::optional<QPoint> ClientPositionOnScreen(const QWidget* window) {
 bool ViewableOnScreen(const QWidget* window) {
   const std::optional<XWindow> x = XWindowOf(window);
   if (!x) return true;
-  const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> reply(
+  const XReply<xcb_get_window_attributes_reply_t> reply(
       xcb_get_window_attributes_reply(x->connection,
                                       xcb_get_window_attributes(x->connection, x->window), nullptr),
       &std::free);
@@ -61,7 +59,7 @@ bool ViewableOnScreen(const QWidget* window) {
 std::optional<QSize> ClientSizeOnScreen(const QWidget* window) {
   const std::optional<XWindow> x = XWindowOf(window);
   if (!x) return std::nullopt;
-  const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> reply(
+  const XReply<xcb_get_geometry_reply_t> reply(
       xcb_get_geometry_reply(x->connection, xcb_get_geometry(x->connection, x->window), nullptr),
       &std::free);
   if (!reply) return std::nullopt;

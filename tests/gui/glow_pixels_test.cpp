@@ -68,13 +68,11 @@ int PixelsOfHue(const QImage& image, int channel) {
   return count;
 }
 
-class GlowPixelsTest : public WindowTest {
+class GlowPixelsTest : public XServerWindowTest {
  protected:
   void SetUp() override {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-      GTEST_SKIP() << "needs an X server for the web view's pixels";
-    }
-    WindowTest::SetUp();
+    XServerWindowTest::SetUp();
+    if (IsSkipped()) return;
     QTest::mouseClick(WidgetOf(ids::选择框1), Qt::LeftButton);  // preview by the button only
   }
 };

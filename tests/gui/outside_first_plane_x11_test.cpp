@@ -62,15 +62,7 @@ int DifferingPixels(const QImage& one, const QImage& other) {
   return count;
 }
 
-class OutsideFirstPlaneTest : public WindowTest {
- protected:
-  void SetUp() override {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-      GTEST_SKIP() << "needs the X server";
-    }
-    WindowTest::SetUp();
-  }
-};
+using OutsideFirstPlaneTest = XServerWindowTest;
 
 // Two ideographs that no installed font has (of Extension G) are drawn as the same box; each
 // ideograph of Extension B is drawn otherwise, and unlike the other, as is one of the first plane.

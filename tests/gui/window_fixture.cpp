@@ -91,6 +91,13 @@ void WindowTest::SetUp() {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 }
 
+void XServerWindowTest::SetUp() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    GTEST_SKIP() << "needs an X server";
+  }
+  WindowTest::SetUp();
+}
+
 void WindowTest::TearDown() {
   DestroyWindow(kMainWindow);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -71,4 +71,11 @@ class WindowTest : public ::testing::Test {
   const std::filesystem::path folder_ = run_folder_.path();
 };
 
+// The same, for what only a real X server shows (pixels, the server's own geometry); skipped on
+// any other platform.
+class XServerWindowTest : public WindowTest {
+ protected:
+  void SetUp() override;
+};
+
 }  // namespace vorlanta::testing

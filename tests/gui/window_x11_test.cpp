@@ -31,14 +31,8 @@ class ResizeWatch : public QObject {
   bool saw_other_size_ = false;
 };
 
-class WindowOnXTest : public WindowTest {
+class WindowOnXTest : public XServerWindowTest {
  protected:
-  void SetUp() override {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-      GTEST_SKIP() << "needs the X server";
-    }
-    WindowTest::SetUp();
-  }
   static MainWindow* Window() {
     return qobject_cast<MainWindow*>(WidgetOf(ids::编辑框1)->window());
   }

@@ -545,9 +545,13 @@ int main(int argc, char** argv) {
   if (!vorlanta::bench::LoadWindowForBenchmark()) return 1;
   vorlanta::bench::Scripts().insert(vorlanta::bench::FrameProbe());
 
-  // "paste" as the only argument: the group of pastes alone.
-  const bool pastes_alone = argc == 2 && std::string_view(argv[1]) == "paste";
-  if (!pastes_alone) vorlanta::bench::MeasureReloadsAndKeystrokes();
+  // "paste" as the only argument: the group of pastes alone; "keys": the keystrokes alone.
+  const std::string_view only = argc == 2 ? std::string_view(argv[1]) : std::string_view();
+  if (only != "paste") vorlanta::bench::MeasureReloadsAndKeystrokes();
+  if (only == "keys") {
+    vorlanta::DestroyWindow(vorlanta::kMainWindow);
+    return 0;
+  }
 
   std::printf(
       "\nA paste into the input box, then one keystroke after it (memory: PSS of the process"

@@ -4,6 +4,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 
+#include <cstdlib>
+
 #include "core/narrow_codec.h"
 #include "own_scripts.h"
 
@@ -63,37 +65,49 @@ void GuardedPage::Open(const QUrl& address) {
 }
 
 void GuardedPage::Show(const QUrl& address, const QByteArray& bytes) {
-  if (CanWriteInPlace(address, bytes)) {
-    WriteInPlace(address, bytes);
-  } else {
+  const InPlace way = WayInPlace(address, bytes);
+  shown_bytes_ = bytes.size();
+  if (way == InPlace::kNone) {
     Open(address);
+  } else {
+    ShowInPlace(address, bytes, way == InPlace::kPatchOrWrite);
   }
 }
 
 // Not where the page shown is another one (the first page, a page the user went to by a link, a
 // notice, a new page after its process died), nor where a load is under way, nor for bytes that
 // begin with a byte-order mark, by which a load decodes them otherwise than the page scheme says.
-// Nor for a large page: a load parses it away from the page's main thread, the write on it, and
-// from about a quarter of a megabyte on the load is the quicker (at 1 MB of glow markup the write
-// took 1.4 s, the load 1 s).
-bool GuardedPage::CanWriteInPlace(const QUrl& address, const QByteArray& bytes) const {
-  constexpr qsizetype kLargestWrittenInPlace = 256 << 10;
-  if (!settled_ || url() != address || bytes.size() > kLargestWrittenInPlace) return false;
-  return !bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFE\xFF") &&
-         !bytes.startsWith("\xFF\xFE");
+// A large page is not written: a load parses it away from the page's main thread, the write on
+// it, and from about a quarter of a megabyte on the load is the quicker (at 1 MB of glow markup
+// the write took 1.4 s, the load 1 s). Up to a few megabytes it may still be patched, where it
+// is about as large as the page shown, as after a keystroke; a paste that makes it far larger or
+// smaller seldom leaves the page's tree as it was, and is loaded straight away.
+GuardedPage::InPlace GuardedPage::WayInPlace(const QUrl& address, const QByteArray& bytes) const {
+  constexpr qsizetype kLargestWritten = 256 << 10;
+  constexpr qsizetype kLargestPatched = 4 << 20;
+  constexpr qsizetype kLargestChangePatched = 64 << 10;
+  if (!settled_ || url() != address || bytes.startsWith("\xEF\xBB\xBF") ||
+      bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE")) {
+    return InPlace::kNone;
+  }
+  if (bytes.size() <= kLargestWritten) return InPlace::kPatchOrWrite;
+  const bool near_shown = std::abs(bytes.size() - shown_bytes_) <= kLargestChangePatched;
+  return bytes.size() <= kLargestPatched && near_shown ? InPlace::kPatch : InPlace::kNone;
 }
 
-// What the page shows stays as it was until the write is done, in one task of the page's own.
-// Where the write cannot be made, the page is loaded after all.
-void GuardedPage::WriteInPlace(const QUrl& address, const QByteArray& bytes) {
-  const quint64 write = ++requests_;
-  const QString script = InPlaceWriterSource() + QStringLiteral("('") +
-                         QString::fromLatin1(bytes.toBase64()) + QStringLiteral("', '") +
-                         QString::fromLatin1(narrow::kCodePageName) + QStringLiteral("')");
+// What the page shows stays as it was until it is shown in place, in one task of the page's own.
+// Where that cannot be done, the page is loaded after all.
+void GuardedPage::ShowInPlace(const QUrl& address, const QByteArray& bytes, bool may_write) {
+  const quint64 request = ++requests_;
+  const QString script =
+      QStringLiteral("self.vorlantaShowInPlace ? self.vorlantaShowInPlace('") +
+      QString::fromLatin1(bytes.toBase64()) + QStringLiteral("', '") +
+      QString::fromLatin1(narrow::kCodePageName) +
+      (may_write ? QStringLiteral("', true) : false") : QStringLiteral("', false) : false"));
   runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                [this, alive = alive_, address, write](const QVariant& done) {
+                [this, alive = alive_, address, request](const QVariant& done) {
                   // Going, or another page was asked for since.
-                  if (!*alive || write != requests_) return;
+                  if (!*alive || request != requests_) return;
                   if (done.toBool()) {
                     emit shown(true);
                   } else {

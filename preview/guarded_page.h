@@ -23,9 +23,9 @@ class GuardedPage : public QWebEnginePage {
   void Open(const QUrl& address);
 
   // Shows the page file at the address from its bytes, the ones that it holds now. Where the page
-  // shown is that same file, as loaded by Open and not moved since, the bytes are written in
-  // place of it, which gives what a load gives at a fraction of the cost; else the address is
-  // loaded.
+  // shown is that same file, as loaded by Open and not moved since, the bytes are shown in place
+  // of it (its changed texts patched, or the page written anew), which gives what a load gives at
+  // a fraction of the cost; else the address is loaded.
   void Show(const QUrl& address, const QByteArray& bytes);
 
  signals:
@@ -36,13 +36,15 @@ class GuardedPage : public QWebEnginePage {
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool main_frame) override;
 
  private:
-  [[nodiscard]] bool CanWriteInPlace(const QUrl& address, const QByteArray& bytes) const;
-  void WriteInPlace(const QUrl& address, const QByteArray& bytes);
+  enum class InPlace { kNone, kPatch, kPatchOrWrite };
+  [[nodiscard]] InPlace WayInPlace(const QUrl& address, const QByteArray& bytes) const;
+  void ShowInPlace(const QUrl& address, const QByteArray& bytes, bool may_write);
 
-  RequestGuard* guard_;   // a child, so it outlives the engine's side of the page
-  QUrl opened_;           // what Open loaded last
-  bool settled_ = false;  // the page shown is `opened_` as loaded, and no load has begun since
-  quint64 requests_ = 0;  // loads and in-place writes asked for, and loads begun
+  RequestGuard* guard_;        // a child, so it outlives the engine's side of the page
+  QUrl opened_;                // what Open loaded last
+  bool settled_ = false;       // the page shown is `opened_` as loaded, and no load has begun since
+  quint64 requests_ = 0;       // loads and in-place showings asked for, and loads begun
+  qsizetype shown_bytes_ = 0;  // the size of the page file shown last
   // False from the start of this page's end: the engine may answer a write's script while the
   // page is being destroyed.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -58,6 +58,11 @@ QWebEngineScript HoldScript() {
   return OwnScript(QStringLiteral("vorlanta-hold"), HoldScriptSource());
 }
 
+// Shows a page file in place of the page shown, where that gives what a load gives.
+QWebEngineScript InPlaceScript() {
+  return OwnScript(QStringLiteral("vorlanta-in-place"), InPlaceScriptSource());
+}
+
 // Keeps the page's own colour, date and file pickers and lists from opening over the window.
 QWebEngineScript NoPickersScript() {
   return OwnScript(QStringLiteral("vorlanta-no-pickers"), NoPickersScriptSource());
@@ -79,6 +84,7 @@ QWebEngineProfile* PreviewProfile() {
     made->scripts()->insert(GlowScript());
     made->scripts()->insert(HoldScript());
     made->scripts()->insert(NoPickersScript());
+    made->scripts()->insert(InPlaceScript());
     made->installUrlSchemeHandler(kPageScheme, ThePageFiles());
     return made;
   }();

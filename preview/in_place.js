@@ -1,44 +1,183 @@
 // SPDX-License-Identifier: MIT
-// Writes a page file's bytes in place of the page shown, which is that same page file: the
-// document is opened anew and the bytes are decoded as a load of the file decodes them, in the
-// code page that the page scheme declares for page files (`codePage`), then parsed into it. The
-// page's own scripts stay off, as for a load. The glow and picker scripts are started as a load
-// starts them, and finish before anything is laid out or painted.
+// Shows a page file's bytes in place of the page shown, which is that same page file, wherever
+// that gives what a load of the file gives: self.vorlantaShowInPlace(encoded, codePage, mayWrite)
+// with the bytes in base 64 and the code page that the page scheme declares for page files
+// (`codePage`), in which the bytes are decoded as a load of the file decodes them. Answers
+// whether the page now shows them; where it answers false, nothing was changed, and the file is
+// to be loaded.
 //
-// Answers false, writing nothing, where a load would give something else: where this world lacks
-// those scripts; where the document is still being loaded (its page process was replaced, say); where the document shown was not decoded in that code page (a byte-order mark
-// said otherwise), which it would stay; and where the document shown names any file to fetch (an
-// image, a style sheet, a frame, a background), which the document keeps once fetched and would
-// not fetch again, though the file may have changed since.
-(function (encoded, codePage) {
+// Two ways, the cheaper first:
+// - Patched: where the new page parses into the very tree of the page shown but for the text of
+//   one text node, only that text changes. Everything else stays laid out and painted, so a
+//   keystroke in a long text costs little more than the text it changed. The tree as parsed is
+//   kept for this, before the glow moved or painted anything; the glow's work depends on the
+//   tree's elements and their styles, never on the texts, so it stays right as it is.
+// - Written (only where `mayWrite`): the document is opened anew and the page parsed into it.
+//   The page's own scripts stay off, as for a load; the glow and picker scripts are started as a
+//   load starts them, and finish before anything is laid out or painted.
+//
+// Neither is made where a load would give something else: where this world lacks the glow and
+// picker scripts; where the document is still being loaded (its page process was replaced, say);
+// where the document shown was not decoded in that code page (a byte-order mark said otherwise),
+// which it would stay; and where it names any file to fetch (an image, a style sheet, a frame, a
+// background), which the document keeps once fetched and would not fetch again, though the file
+// may have changed since. A page is not patched where a load would start something anew that the
+// page shown has moved on from: once the user has scrolled, clicked, typed, selected or focused
+// anything in it, while anything in it is animated, and where it holds form fields, frames,
+// templates or marquees.
+(function () {
   'use strict';
 
   const FETCHES = '[src], [srcset], link[href], [background], [poster], object[data], style, ' +
                   '[style*="url(" i], [style*="image-set" i]';
-  if (typeof self.vorlantaGlow !== 'function' || typeof self.vorlantaNoPickers !== 'function' ||
-      document.readyState !== 'complete' ||
-      document.characterSet.toLowerCase() !== codePage.toLowerCase() ||
-      document.querySelector(FETCHES)) {
+  const LIVELY = 'input, textarea, select, iframe, frame, frameset, object, embed, ' +
+                 'template, marquee, video, audio, animate, animateMotion, animateTransform, set';
+  const LARGEST_KEPT = 100000;  // elements
+  // Text whose change does more than change the text shown.
+  const NOT_PATCHED_IN = new Set(['script', 'style', 'textarea', 'title', 'option']);
+  const TOUCHES = ['pointerdown', 'mousedown', 'touchstart', 'keydown', 'wheel', 'scroll',
+                   'focusin', 'selectstart', 'dragstart', 'input', 'change', 'toggle'];
+
+  // The page shown as parsed: a copy of its tree and of its text (the texts of its text nodes in
+  // order), and of each text node the copy's, the page's own and where its text begins; and
+  // whether the user has touched the page since.
+  let kept = null;
+
+  function keep() {
+    kept = null;
+    // Only the main frame is ever shown in place; and a page of a few megabytes at most is
+    // patched, so that larger ones are not copied for it.
+    if (window !== window.top || document.getElementsByTagName('*').length > LARGEST_KEPT) return;
+    const page = {copy: document.cloneNode(true), copies: [], owns: [], starts: [], touched: false};
+    const copied = page.copy.createTreeWalker(page.copy, NodeFilter.SHOW_TEXT);
+    const own = document.createTreeWalker(document, NodeFilter.SHOW_TEXT);
+    let start = 0;
+    while (copied.nextNode() && own.nextNode()) {
+      page.copies.push(copied.currentNode);
+      page.owns.push(own.currentNode);
+      page.starts.push(start);
+      start += copied.currentNode.length;
+    }
+    page.text = page.copy.documentElement.textContent;
+    // Opening the document erases these listeners with every other, and keep() comes again.
+    const touch = () => { page.touched = true; };
+    for (const type of TOUCHES) window.addEventListener(type, touch, {capture: true, passive: true});
+    kept = page;
+  }
+
+  function canShowInPlace(codePage) {
+    return typeof self.vorlantaGlow === 'function' &&
+           typeof self.vorlantaNoPickers === 'function' && document.readyState === 'complete' &&
+           document.characterSet.toLowerCase() === codePage.toLowerCase() &&
+           !document.querySelector(FETCHES);
+  }
+
+  function decode(encoded, codePage) {
+    const latin1 = atob(encoded);
+    const bytes = new Uint8Array(latin1.length);
+    for (let i = 0; i < latin1.length; ++i) bytes[i] = latin1.charCodeAt(i);
+    return new TextDecoder(codePage).decode(bytes);
+  }
+
+  // The kept text nodes, up to four, each of which may hold every difference between the kept
+  // text and `text`: a node fits where the text before it and the text after it are the same in
+  // both. Several fit where the change is next to text like it ("aa" to "aaa"), and the tree
+  // then tells which it was.
+  function candidates(page, text) {
+    const old = page.text;
+    const shorter = Math.min(old.length, text.length);
+    let head = 0;
+    while (head < shorter && old.charCodeAt(head) === text.charCodeAt(head)) ++head;
+    let tail = 0;
+    while (tail < shorter &&
+           old.charCodeAt(old.length - 1 - tail) === text.charCodeAt(text.length - 1 - tail)) {
+      ++tail;
+    }
+    // The last node that begins within the same text in front, then those before it that reach
+    // into the same text behind.
+    let low = 0;
+    let high = page.starts.length - 1;
+    while (low < high) {
+      const middle = (low + high + 1) >> 1;
+      if (page.starts[middle] <= head) {
+        low = middle;
+      } else {
+        high = middle - 1;
+      }
+    }
+    const found = [];
+    for (let i = high < 0 ? -1 : low; i >= 0 && found.length < 4; --i) {
+      const end = page.starts[i] + page.copies[i].length;
+      if (end < old.length - tail) break;
+      if (page.starts[i] + old.length - end <= shorter) found.push(i);
+    }
+    return found;
+  }
+
+  // Where the new page's tree is the kept one but for the text of one text node, changes that
+  // text in the page and in the copy; else changes nothing. Answers whether it is the same tree
+  // now.
+  function patch(html) {
+    const next = new DOMParser().parseFromString(html, 'text/html');
+    if (next.compatMode !== document.compatMode) return false;
+    const text = next.documentElement.textContent;
+    if (text === kept.text) return kept.copy.isEqualNode(next);
+    const delta = text.length - kept.text.length;
+    for (const i of candidates(kept, text)) {
+      const node = kept.copies[i];
+      if (NOT_PATCHED_IN.has(node.parentNode.localName)) continue;
+      const before = node.data;
+      const start = kept.starts[i];
+      const after = text.slice(start, start + before.length + delta);
+      node.data = after;
+      if (!kept.copy.isEqualNode(next)) {
+        node.data = before;
+        continue;
+      }
+      kept.owns[i].data = after;
+      kept.text = text;
+      for (let j = i + 1; j < kept.starts.length; ++j) kept.starts[j] += delta;
+      return true;
+    }
     return false;
   }
-  const latin1 = atob(encoded);
-  const bytes = new Uint8Array(latin1.length);
-  for (let i = 0; i < latin1.length; ++i) bytes[i] = latin1.charCodeAt(i);
-  const html = new TextDecoder(codePage).decode(bytes);
-  document.open();
-  // Out of layout until the glow is drawn, as a load keeps it: laid out once, not twice.
-  const hidden = new CSSStyleSheet();
-  hidden.replaceSync(':root { display: none !important; }');
-  document.adoptedStyleSheets = [...document.adoptedStyleSheets, hidden];
-  try {
-    const draw = self.vorlantaGlow();
-    document.write(html);
-    document.close();
-    draw();
-    self.vorlantaNoPickers();
-  } finally {
-    // Whatever happened, the page is never left out of layout: a failed write is then loaded.
-    document.adoptedStyleSheets = document.adoptedStyleSheets.filter(sheet => sheet !== hidden);
+
+  function untouched() {
+    return kept !== null && !kept.touched && scrollX === 0 && scrollY === 0 &&
+           document.activeElement === document.body && getSelection().rangeCount === 0 &&
+           document.getAnimations().length === 0 && !document.querySelector(LIVELY);
   }
-  return true;
-})
+
+  function write(html) {
+    document.open();
+    // Out of layout until the glow is drawn, as a load keeps it: laid out once, not twice.
+    const hidden = new CSSStyleSheet();
+    hidden.replaceSync(':root { display: none !important; }');
+    document.adoptedStyleSheets = [...document.adoptedStyleSheets, hidden];
+    try {
+      const draw = self.vorlantaGlow();
+      document.write(html);
+      document.close();
+      keep();
+      draw();
+      self.vorlantaNoPickers();
+    } finally {
+      // Whatever happened, the page is never left out of layout: a failed write is then loaded.
+      document.adoptedStyleSheets = document.adoptedStyleSheets.filter(sheet => sheet !== hidden);
+    }
+  }
+
+  self.vorlantaShowInPlace = (encoded, codePage, mayWrite) => {
+    if (!canShowInPlace(codePage)) return false;
+    const patchable = untouched();
+    if (!patchable && !mayWrite) return false;
+    const html = decode(encoded, codePage);
+    if (patchable && patch(html)) return true;
+    if (!mayWrite) return false;
+    write(html);
+    return true;
+  };
+
+  // A loaded page is kept once it is parsed, before the glow's own listener on the document.
+  window.addEventListener('DOMContentLoaded', keep, {capture: true, once: true});
+})();

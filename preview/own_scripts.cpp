@@ -56,10 +56,6 @@ QString HoldScriptSource() { return Resource(QStringLiteral("hold.js")); }
 
 QString NoPickersScriptSource() { return Resource(QStringLiteral("no_pickers.js")); }
 
-// Read once: it is sent with every preview after the first.
-QString InPlaceWriterSource() {
-  static const QString source = Resource(QStringLiteral("in_place.js"));
-  return source;
-}
+QString InPlaceScriptSource() { return Resource(QStringLiteral("in_place.js")); }
 
 }  // namespace vorlanta

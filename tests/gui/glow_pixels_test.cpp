@@ -178,5 +178,28 @@ TEST_F(GlowPixelsTest, APageWrittenInPlacePaintsWhatALoadPaints) {
   }
 }
 
+// A keystroke that changes only one text of the page patches that text into the page shown, which
+// then paints, pixel for pixel, what a load of the page file paints.
+TEST_F(GlowPixelsTest, APagePatchedInPlacePaintsWhatALoadPaints) {
+  const std::string head = "<TABLE style=\"FILTER: glow(color=255, strength=5)\" width=287>";
+  const std::string tail = "<TBODY></TBODY></TABLE>";
+  WriteText(ids::编辑框6, Text("<p>the page before</p>"));
+  PreviewPixels("before");
+  WriteText(ids::编辑框6, Narrow(head + "发光&nbsp;Glow 𠀋!</P>第二行" + tail));
+  PreviewPixels("unpatched");
+  RunInPage(QStringLiteral("document.body.vorlantaTestMark = true; 1"));
+  WriteText(ids::编辑框6, Narrow(head + "发光&nbsp;Glow 𠀋!</P>第二行 typed" + tail));
+  const QImage patched = PreviewPixels("patched");
+  EXPECT_EQ(RunInPage(QStringLiteral("String(document.body.vorlantaTestMark)")),
+            QStringLiteral("true"))
+      << "patched, not written anew";
+  HtmlView()->ShowNotice(QStringLiteral("<p>a notice</p>"));
+  QSignalSpy notice(HtmlView(), &HtmlViewControl::shown);
+  ASSERT_TRUE(notice.wait(10000));
+  const QImage loaded = PreviewPixels("patched-loaded");
+  EXPECT_TRUE(patched == loaded);
+  EXPECT_GT(PixelsOfHue(loaded, 0), 50) << "it glows";
+}
+
 }  // namespace
 }  // namespace vorlanta::testing

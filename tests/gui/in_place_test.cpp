@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// A preview after the first is written in place of the page shown: what the view then has must be
-// what a fresh load of the same page file gives, in the engine's document, and the page's own
-// scripts still do not run.
+// A preview after the first is shown in place of the page shown, its changed text patched or the
+// whole page written: what the view then has must be what a fresh load of the same page file
+// gives, in the engine's document, and the page's own scripts still do not run.
 #include <QImage>
 #include <QSignalSpy>
 
 #include <fstream>
+#include <functional>
 
 #include "page_probe.h"
 #include "preview/html_view.h"
@@ -24,6 +25,8 @@ const QString kDocumentProbe = QStringLiteral(R"js(JSON.stringify({
   markup: document.documentElement.outerHTML,
   inert: [...document.querySelectorAll('input,select')].map(e => e.inert),
   images: [...document.images].map(image => image.src),
+  scrolled: [scrollX, scrollY],
+  selected: getSelection().rangeCount,
 }))js");
 
 struct Shown {
@@ -50,6 +53,39 @@ void ExpectTheSameBothWays(const Text& code, const char* name) {
   EXPECT_EQ(loaded.loads, 1) << name << ": loaded";
   EXPECT_FALSE(loaded.document.isEmpty()) << name;
   EXPECT_EQ(in_place.document.toStdString(), loaded.document.toStdString()) << name;
+}
+
+// Marks the page's body: a patch keeps the body, a write or a load makes a new one.
+void MarkThePage() { RunInPage(QStringLiteral("document.body.vorlantaTestMark = true; 1")); }
+bool StillMarked() {
+  return RunInPage(QStringLiteral("String(document.body.vorlantaTestMark === true)")) ==
+         QStringLiteral("true");
+}
+
+// The page `after` shown after `before`: patched or not, as expected, and the same as a fresh
+// load of `after`. `touch` runs between the two.
+void ExpectShownAfter(const Text& before, const Text& after, bool patched, const char* name,
+                      const std::function<void()>& touch = {}) {
+  ASSERT_TRUE(ShowInPreview(Text("<p>the page before</p>"))) << name;
+  ASSERT_TRUE(ShowInPreview(before)) << name;
+  MarkThePage();
+  if (touch) touch();
+  const Shown in_place = ShowAndProbe(after);
+  EXPECT_EQ(in_place.loads, 0) << name << ": shown in place";
+  EXPECT_EQ(StillMarked(), patched) << name << (patched ? ": patched" : ": written anew");
+  HtmlView()->ShowNotice(QStringLiteral("<p>a notice</p>"));
+  QSignalSpy notice(HtmlView(), &HtmlViewControl::shown);
+  ASSERT_TRUE(notice.wait(10000)) << name;
+  const Shown loaded = ShowAndProbe(after);
+  EXPECT_EQ(loaded.loads, 1) << name << ": loaded";
+  EXPECT_EQ(in_place.document.toStdString(), loaded.document.toStdString()) << name;
+}
+
+// A line of the glow markup that the user goes on typing in: its text stands in the table
+// outside the cells, where the parser moves it out, and the glow script back in.
+std::string GlowMarkup(const std::string& lines) {
+  return "<TABLE style=\"FILTER: glow(color=255, strength=3)\" width=287>" + lines +
+         "<TBODY></TBODY></TABLE>";
 }
 
 using InPlaceTest = WindowTest;
@@ -137,6 +173,95 @@ TEST_F(InPlaceTest, APageThatNamesFilesBesideItIsLoadedAgain) {
     const Shown again = ShowAndProbe(Text("<p>the next page</p>"));
     EXPECT_EQ(again.loads, 1) << "after " << page;
   }
+}
+
+}  // namespace
+}  // namespace vorlanta::testing
+
+namespace vorlanta::testing {
+namespace {
+
+// A keystroke changes the text of one text node: only that text changes in the page shown, and
+// the page is then what a load gives.
+TEST_F(InPlaceTest, APageWhoseOneTextChangedIsPatchedIntoWhatALoadGives) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  const std::string lines = "发光&nbsp;Glow 𠀋!</P>第二行";
+  const Case cases[] = {
+      {"a letter typed at the end", GlowMarkup(lines), GlowMarkup(lines + "x")},
+      {"a letter typed at the start of a line", GlowMarkup(lines),
+       GlowMarkup("发光&nbsp;Glow 𠀋!</P>x第二行")},
+      {"a letter typed at the end of a line", GlowMarkup(lines),
+       GlowMarkup("发光&nbsp;Glow 𠀋!。</P>第二行")},
+      {"a character deleted", GlowMarkup(lines), GlowMarkup("发光&nbsp;Glow !</P>第二行")},
+      {"a letter typed between two the same", GlowMarkup("aa</P>b"), GlowMarkup("aaa</P>b")},
+      {"a whole document in standards mode",
+       "<!DOCTYPE html><title>标题</title><body bgcolor=#ffeecc><p>standards</p><p>second",
+       "<!DOCTYPE html><title>标题</title><body bgcolor=#ffeecc><p>standard</p><p>second"},
+      {"a table cell in quirks mode",
+       "<p style=\"filter:glow(color=65280)\">quirks<table><tr><td>cell</table>after",
+       "<p style=\"filter:glow(color=65280)\">quirks<table><tr><td>cell 格</table>after"},
+  };
+  for (const Case& c : cases) {
+    ExpectShownAfter(Narrow(c.before), Narrow(c.after), true, c.name);
+  }
+}
+
+// Where a patch could leave something that a load would not, the page is written anew.
+TEST_F(InPlaceTest, APageIsWrittenAnewWhereAPatchCouldDifferFromALoad) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+    std::function<void()> touch;
+  };
+  const std::string lines = "发光&nbsp;Glow</P>第二行";
+  std::string long_page = "<p>top</p>";
+  for (int i = 0; i < 200; ++i) long_page += "<p>line " + std::to_string(i) + "</p>";
+  long_page += "<p>last";
+  const auto click = [] {
+    QWidget* page = HtmlView()->view()->focusProxy();
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::qWait(100);
+  };
+  const Case cases[] = {
+      {"a new line", GlowMarkup(lines), GlowMarkup(lines + "</P>"), {}},
+      {"a space only, which stays in the table", GlowMarkup("a</P>b"), GlowMarkup("a</P> "), {}},
+      {"the title", "<title>one</title><p>text", "<title>two</title><p>text", {}},
+      {"a marquee", "<marquee>moving</marquee>", "<marquee>moving on</marquee>", {}},
+      {"a form field", "<p>name<input value=x>", "<p>name:<input value=x>", {}},
+      {"a page the user scrolled", long_page, long_page + "x",
+       [] { RunInPage(QStringLiteral("scrollTo(0, 300); 1")); }},
+      {"a page the user clicked in", GlowMarkup(lines), GlowMarkup(lines + "x"), click},
+      {"a script of the page, which still does not run",
+       "<title>kept</title><script>document.title = 'ran'</script>",
+       "<title>kept</title><script>document.title = 'ran!'</script>",
+       {}},
+  };
+  for (const Case& c : cases) {
+    ExpectShownAfter(Narrow(c.before), Narrow(c.after), false, c.name, c.touch);
+  }
+  EXPECT_EQ(RunInPage(QStringLiteral("document.title")), QStringLiteral("kept"));
+}
+
+// A large page is loaded rather than written, but a keystroke in it is patched; a paste that
+// makes it far larger is loaded.
+TEST_F(InPlaceTest, AKeystrokeInALargePageIsPatchedAndALargePasteLoaded) {
+  std::string large = "<p id=large>";
+  while (large.size() < (300 << 10)) large += "glow&nbsp;text<br>";
+  large += "end";
+  ASSERT_TRUE(ShowInPreview(Text(large)));
+  MarkThePage();
+  const Shown typed = ShowAndProbe(Text(large + "x"));
+  EXPECT_EQ(typed.loads, 0);
+  EXPECT_TRUE(StillMarked());
+  EXPECT_EQ(RunInPage(QStringLiteral("document.getElementById('large').lastChild.data")),
+            QStringLiteral("endx"));
+  const Shown pasted = ShowAndProbe(Text(large + "x" + std::string(200 << 10, 'y')));
+  EXPECT_EQ(pasted.loads, 1);
 }
 
 }  // namespace

@@ -404,6 +404,7 @@ PasteFigures MeasurePaste(const char* name, const std::string& text) {
                            std::printf("  the page process ended (status %d, exit code %d)\n",
                                        static_cast<int>(status), code);
                          });
+    ClearFrameMark(Page());  // a page patched in place keeps the mark of the frame before
     Paints().Watch(View()->view()->focusProxy());
     Paints().Clear();
     QSignalSpy finished(View(), &HtmlViewControl::shown);

@@ -24,14 +24,15 @@
 // may have changed since. A page is not patched where a load would start something anew that the
 // page shown has moved on from: once the user has scrolled, clicked, typed, selected or focused
 // anything in it, while anything in it is animated, and where it holds form fields, frames,
-// templates or marquees.
+// templates, marquees, progress bars or a refresh.
 (function () {
   'use strict';
 
   const FETCHES = '[src], [srcset], link[href], [background], [poster], object[data], style, ' +
                   '[style*="url(" i], [style*="image-set" i]';
-  const LIVELY = 'input, textarea, select, iframe, frame, frameset, object, embed, ' +
-                 'template, marquee, video, audio, animate, animateMotion, animateTransform, set';
+  const LIVELY = 'input, textarea, select, progress, iframe, frame, frameset, object, embed, ' +
+                 'template, marquee, video, audio, animate, animateMotion, animateTransform, set, ' +
+                 'meta[http-equiv="refresh" i]';
   const LARGEST_KEPT = 100000;  // elements
   // Text whose change does more than change the text shown.
   const NOT_PATCHED_IN = new Set(['script', 'style', 'textarea', 'title', 'option']);
@@ -39,16 +40,20 @@
                    'focusin', 'selectstart', 'dragstart', 'input', 'change', 'toggle'];
 
   // The page shown as parsed: a copy of its tree and of its text (the texts of its text nodes in
-  // order), and of each text node the copy's, the page's own and where its text begins; and
-  // whether the user has touched the page since.
+  // order), and of each text node the copy's, the page's own and where its text begins.
   let kept = null;
+  // Whether the user has touched the page since it was kept.
+  let touched = false;
+  function touch() {
+    touched = true;
+  }
 
   function keep() {
     kept = null;
     // Only the main frame is ever shown in place; and a page of a few megabytes at most is
     // patched, so that larger ones are not copied for it.
     if (window !== window.top || document.getElementsByTagName('*').length > LARGEST_KEPT) return;
-    const page = {copy: document.cloneNode(true), copies: [], owns: [], starts: [], touched: false};
+    const page = {copy: document.cloneNode(true), copies: [], owns: [], starts: []};
     const copied = page.copy.createTreeWalker(page.copy, NodeFilter.SHOW_TEXT);
     const own = document.createTreeWalker(document, NodeFilter.SHOW_TEXT);
     let start = 0;
@@ -59,9 +64,10 @@
       start += copied.currentNode.length;
     }
     page.text = page.copy.documentElement.textContent;
-    // Opening the document erases these listeners with every other, and keep() comes again.
-    const touch = () => { page.touched = true; };
+    // Opening the document erases these listeners with every other; one still there is not added
+    // twice.
     for (const type of TOUCHES) window.addEventListener(type, touch, {capture: true, passive: true});
+    touched = false;
     kept = page;
   }
 
@@ -143,7 +149,7 @@
   }
 
   function untouched() {
-    return kept !== null && !kept.touched && scrollX === 0 && scrollY === 0 &&
+    return kept !== null && !touched && scrollX === 0 && scrollY === 0 &&
            document.activeElement === document.body && getSelection().rangeCount === 0 &&
            document.getAnimations().length === 0 && !document.querySelector(LIVELY);
   }

@@ -64,9 +64,8 @@ void GuardedPage::Open(const QUrl& address) {
   load(address);
 }
 
-void GuardedPage::Show(const QUrl& address, const QByteArray& bytes) {
-  const InPlace way = WayInPlace(address, bytes);
-  shown_bytes_ = bytes.size();
+void GuardedPage::Show(const QUrl& address, const QByteArray& bytes, qsizetype shown_bytes) {
+  const InPlace way = WayInPlace(address, bytes, shown_bytes);
   if (way == InPlace::kNone) {
     Open(address);
   } else {
@@ -82,7 +81,8 @@ void GuardedPage::Show(const QUrl& address, const QByteArray& bytes) {
 // the write took 1.4 s, the load 1 s). Up to a few megabytes it may still be patched, where it
 // is about as large as the page shown, as after a keystroke; a paste that makes it far larger or
 // smaller seldom leaves the page's tree as it was, and is loaded straight away.
-GuardedPage::InPlace GuardedPage::WayInPlace(const QUrl& address, const QByteArray& bytes) const {
+GuardedPage::InPlace GuardedPage::WayInPlace(const QUrl& address, const QByteArray& bytes,
+                                             qsizetype shown_bytes) const {
   constexpr qsizetype kLargestWritten = 256 << 10;
   constexpr qsizetype kLargestPatched = 4 << 20;
   constexpr qsizetype kLargestChangePatched = 64 << 10;
@@ -91,7 +91,7 @@ GuardedPage::InPlace GuardedPage::WayInPlace(const QUrl& address, const QByteArr
     return InPlace::kNone;
   }
   if (bytes.size() <= kLargestWritten) return InPlace::kPatchOrWrite;
-  const bool near_shown = std::abs(bytes.size() - shown_bytes_) <= kLargestChangePatched;
+  const bool near_shown = std::abs(bytes.size() - shown_bytes) <= kLargestChangePatched;
   return bytes.size() <= kLargestPatched && near_shown ? InPlace::kPatch : InPlace::kNone;
 }
 

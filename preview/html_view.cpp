@@ -240,9 +240,10 @@ void HtmlViewControl::ShowPage(const Text& path, const Text& bytes) {
   }
   const QUrl url = AddressToUrl(path);
   const QByteArray held(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  const qsizetype shown = shown_bytes_;
   LeaveLargePageBehind(held.size());
   ThePageFiles()->HoldPage(PageFileNativePath(url), held);
-  Request([this, url, held] { page_->Show(url, held); });
+  Request([this, url, held, shown] { page_->Show(url, held, shown); });
 }
 
 void HtmlViewControl::ShowNotice(const QString& html) {

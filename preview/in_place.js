@@ -28,12 +28,24 @@
 (function () {
   'use strict';
 
+  // An SVG image, use or filter image names its file in an href; an SVG paint, filter, mask or
+  // clip may name one in a url().
   const FETCHES = '[src], [srcset], link[href], [background], [poster], object[data], style, ' +
-                  '[style*="url(" i], [style*="image-set" i]';
+                  '[style*="url(" i], [style*="image-set" i], svg [*|href]:not(a), ' +
+                  'svg [fill*="url(" i], svg [stroke*="url(" i], svg [filter*="url(" i], ' +
+                  'svg [mask*="url(" i], svg [clip-path*="url(" i], svg [cursor*="url(" i], ' +
+                  'svg [marker-start*="url(" i], svg [marker-mid*="url(" i], ' +
+                  'svg [marker-end*="url(" i]';
   const LIVELY = 'input, textarea, select, progress, iframe, frame, frameset, object, embed, ' +
                  'template, marquee, video, audio, animate, animateMotion, animateTransform, set, ' +
-                 'meta[http-equiv="refresh" i]';
-  const LARGEST_KEPT = 100000;  // elements
+                 'discard, meta[http-equiv="refresh" i]';
+  // The largest page kept: as many elements and characters of text as some 4 MB of glow markup
+  // make, which is as large as a page is patched.
+  const LARGEST_KEPT_ELEMENTS = 100000;
+  const LARGEST_KEPT_TEXT = 4 << 20;
+  // The parser cuts text longer than this into several text nodes; a load cuts it where the
+  // file's pieces happened to arrive, a parse of the whole page elsewhere.
+  const LONGEST_TEXT_NODE = 65536;
   // Text whose change does more than change the text shown.
   const NOT_PATCHED_IN = new Set(['script', 'style', 'textarea', 'title', 'option']);
   const TOUCHES = ['pointerdown', 'mousedown', 'touchstart', 'keydown', 'wheel', 'scroll',
@@ -48,11 +60,26 @@
     touched = true;
   }
 
-  function keep() {
+  // Whether the page is small enough to be kept, and a parse of it as a whole cuts its texts
+  // where the page's own parse did: always for a page written whole, not always for a load.
+  function keepable(loaded) {
+    if (window !== window.top) return false;  // only the main frame is ever shown in place
+    if (document.getElementsByTagName('*').length > LARGEST_KEPT_ELEMENTS) return false;
+    const texts = document.createTreeWalker(document, NodeFilter.SHOW_TEXT);
+    let length = 0;
+    while (texts.nextNode()) {
+      const node = texts.currentNode;
+      length += node.length;
+      if (length > LARGEST_KEPT_TEXT || (loaded && node.length >= LONGEST_TEXT_NODE - 16)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  function keep(loaded) {
     kept = null;
-    // Only the main frame is ever shown in place; and a page of a few megabytes at most is
-    // patched, so that larger ones are not copied for it.
-    if (window !== window.top || document.getElementsByTagName('*').length > LARGEST_KEPT) return;
+    if (!keepable(loaded)) return;
     const page = {copy: document.cloneNode(true), copies: [], owns: [], starts: []};
     const copied = page.copy.createTreeWalker(page.copy, NodeFilter.SHOW_TEXT);
     const own = document.createTreeWalker(document, NodeFilter.SHOW_TEXT);
@@ -64,6 +91,7 @@
       start += copied.currentNode.length;
     }
     page.text = page.copy.documentElement.textContent;
+    page.markup = page.copy.documentElement.outerHTML;
     // Opening the document erases these listeners with every other; one still there is not added
     // twice.
     for (const type of TOUCHES) window.addEventListener(type, touch, {capture: true, passive: true});
@@ -120,6 +148,11 @@
     return found;
   }
 
+  // The same tree, attributes in the same order: the tree's own comparison takes them in any.
+  function same(copy, next, markup) {
+    return copy.isEqualNode(next) && markup === next.documentElement.outerHTML;
+  }
+
   // Where the new page's tree is the kept one but for the text of one text node, changes that
   // text in the page and in the copy; else changes nothing. Answers whether it is the same tree
   // now.
@@ -127,7 +160,7 @@
     const next = new DOMParser().parseFromString(html, 'text/html');
     if (next.compatMode !== document.compatMode) return false;
     const text = next.documentElement.textContent;
-    if (text === kept.text) return kept.copy.isEqualNode(next);
+    if (text === kept.text) return same(kept.copy, next, kept.markup);
     const delta = text.length - kept.text.length;
     for (const i of candidates(kept, text)) {
       const node = kept.copies[i];
@@ -136,12 +169,14 @@
       const start = kept.starts[i];
       const after = text.slice(start, start + before.length + delta);
       node.data = after;
-      if (!kept.copy.isEqualNode(next)) {
+      const markup = kept.copy.documentElement.outerHTML;
+      if (!same(kept.copy, next, markup)) {
         node.data = before;
         continue;
       }
       kept.owns[i].data = after;
       kept.text = text;
+      kept.markup = markup;
       for (let j = i + 1; j < kept.starts.length; ++j) kept.starts[j] += delta;
       return true;
     }
@@ -164,7 +199,7 @@
       const draw = self.vorlantaGlow();
       document.write(html);
       document.close();
-      keep();
+      keep(false);
       draw();
       self.vorlantaNoPickers();
     } finally {
@@ -185,5 +220,5 @@
   };
 
   // A loaded page is kept once it is parsed, before the glow's own listener on the document.
-  window.addEventListener('DOMContentLoaded', keep, {capture: true, once: true});
+  window.addEventListener('DOMContentLoaded', () => keep(true), {capture: true, once: true});
 })();

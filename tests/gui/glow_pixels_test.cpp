@@ -179,26 +179,38 @@ TEST_F(GlowPixelsTest, APageWrittenInPlacePaintsWhatALoadPaints) {
 }
 
 // A keystroke that changes only one text of the page patches that text into the page shown, which
-// then paints, pixel for pixel, what a load of the page file paints.
+// then paints, pixel for pixel, what a load of the page file paints: a letter typed into text
+// that glows, and a character deleted where the halo is the box's, at a high strength.
 TEST_F(GlowPixelsTest, APagePatchedInPlacePaintsWhatALoadPaints) {
-  const std::string head = "<TABLE style=\"FILTER: glow(color=255, strength=5)\" width=287>";
-  const std::string tail = "<TBODY></TBODY></TABLE>";
-  WriteText(ids::编辑框6, Text("<p>the page before</p>"));
-  PreviewPixels("before");
-  WriteText(ids::编辑框6, Narrow(head + "发光&nbsp;Glow 𠀋!</P>第二行" + tail));
-  PreviewPixels("unpatched");
-  RunInPage(QStringLiteral("document.body.vorlantaTestMark = true; 1"));
-  WriteText(ids::编辑框6, Narrow(head + "发光&nbsp;Glow 𠀋!</P>第二行 typed" + tail));
-  const QImage patched = PreviewPixels("patched");
-  EXPECT_EQ(RunInPage(QStringLiteral("String(document.body.vorlantaTestMark)")),
-            QStringLiteral("true"))
-      << "patched, not written anew";
-  HtmlView()->ShowNotice(QStringLiteral("<p>a notice</p>"));
-  QSignalSpy notice(HtmlView(), &HtmlViewControl::shown);
-  ASSERT_TRUE(notice.wait(10000));
-  const QImage loaded = PreviewPixels("patched-loaded");
-  EXPECT_TRUE(patched == loaded);
-  EXPECT_GT(PixelsOfHue(loaded, 0), 50) << "it glows";
+  const std::string glow_table = "<TABLE style=\"FILTER: glow(color=255, strength=5)\" width=287>";
+  const std::string boxed =
+      "<div style=\"background: #ffffcc; margin: 20px; "
+      "filter: glow(color=16711680, strength=40)\">";
+  const std::pair<std::string, std::string> pages[] = {
+      {glow_table + "发光&nbsp;Glow 𠀋!</P>第二行<TBODY></TBODY></TABLE>",
+       glow_table + "发光&nbsp;Glow 𠀋!</P>第二行 typed<TBODY></TBODY></TABLE>"},
+      {boxed + "盒子 box 发光</div>", boxed + "盒子 bx 发光</div>"},
+  };
+  int page = 0;
+  for (const auto& [before, after] : pages) {
+    WriteText(ids::编辑框6, Text("<p>the page before</p>"));
+    PreviewPixels("before");
+    WriteText(ids::编辑框6, Narrow(before));
+    PreviewPixels("unpatched-" + std::to_string(page));
+    RunInPage(QStringLiteral("document.body.vorlantaTestMark = true; 1"));
+    WriteText(ids::编辑框6, Narrow(after));
+    const QImage patched = PreviewPixels("patched-" + std::to_string(page));
+    EXPECT_EQ(RunInPage(QStringLiteral("String(document.body.vorlantaTestMark)")),
+              QStringLiteral("true"))
+        << "page " << page << " patched, not written anew";
+    HtmlView()->ShowNotice(QStringLiteral("<p>a notice</p>"));
+    QSignalSpy notice(HtmlView(), &HtmlViewControl::shown);
+    ASSERT_TRUE(notice.wait(10000));
+    const QImage loaded = PreviewPixels("patched-loaded-" + std::to_string(page));
+    EXPECT_TRUE(patched == loaded) << "page " << page;
+    EXPECT_GT(PixelsOfHue(loaded, 0) + PixelsOfHue(loaded, 2), 50) << "page " << page << " glows";
+    ++page;
+  }
 }
 
 }  // namespace

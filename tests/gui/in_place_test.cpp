@@ -27,6 +27,12 @@ const QString kDocumentProbe = QStringLiteral(R"js(JSON.stringify({
   images: [...document.images].map(image => image.src),
   scrolled: [scrollX, scrollY],
   selected: getSelection().rangeCount,
+  texts: (() => {
+    const walker = document.createTreeWalker(document, NodeFilter.SHOW_TEXT);
+    const lengths = [];
+    while (walker.nextNode()) lengths.push(walker.currentNode.length);
+    return lengths;
+  })(),
 }))js");
 
 struct Shown {
@@ -62,12 +68,22 @@ bool StillMarked() {
          QStringLiteral("true");
 }
 
+// How the page before the one to be shown in place came: written in place, or loaded.
+enum class Before { kWritten, kLoaded };
+
 // The page `after` shown after `before`: patched or not, as expected, and the same as a fresh
 // load of `after`. `touch` runs between the two.
-void ExpectShownAfter(const Text& before, const Text& after, bool patched, const char* name,
-                      const std::function<void()>& touch = {}) {
-  ASSERT_TRUE(ShowInPreview(Text("<p>the page before</p>"))) << name;
-  ASSERT_TRUE(ShowInPreview(before)) << name;
+void ExpectShownAfter(const Text& before, const Text& after, bool patched, const std::string& name,
+                      const std::function<void()>& touch = {}, Before came = Before::kWritten) {
+  if (came == Before::kLoaded) {
+    HtmlView()->ShowNotice(QStringLiteral("<p>a notice</p>"));
+    QSignalSpy notice(HtmlView(), &HtmlViewControl::shown);
+    ASSERT_TRUE(notice.wait(10000)) << name;
+  } else {
+    ASSERT_TRUE(ShowInPreview(Text("<p>the page before</p>"))) << name;
+  }
+  const Shown shown_before = ShowAndProbe(before);
+  ASSERT_EQ(shown_before.loads, came == Before::kLoaded ? 1 : 0) << name;
   MarkThePage();
   if (touch) touch();
   const Shown in_place = ShowAndProbe(after);
@@ -167,6 +183,8 @@ TEST_F(InPlaceTest, APageThatNamesFilesBesideItIsLoadedAgain) {
       "<link rel=stylesheet href=\"look.css\"><p>styled</p>",
       "<p style=\"background: url(pic.png)\">background</p>",
       "<style>p { color: red }</style><p>a style sheet of its own</p>",
+      "<svg width=20 height=20><image href=\"pic.png\" width=10 height=10></image></svg>",
+      "<svg width=20 height=20><rect width=9 height=9 fill=\"url(pic.svg#paint)\"/></svg>",
   };
   for (const char* page : pages) {
     ASSERT_TRUE(ShowInPreview(Text(page))) << page;
@@ -206,8 +224,34 @@ TEST_F(InPlaceTest, APageWhoseOneTextChangedIsPatchedIntoWhatALoadGives) {
        "<p style=\"filter:glow(color=65280)\">quirks<table><tr><td>cell 格</table>after"},
   };
   for (const Case& c : cases) {
-    ExpectShownAfter(Narrow(c.before), Narrow(c.after), true, c.name);
+    ExpectShownAfter(Narrow(c.before), Narrow(c.after), true, std::string(c.name) + ", written", {},
+                     Before::kWritten);
+    ExpectShownAfter(Narrow(c.before), Narrow(c.after), true, std::string(c.name) + ", loaded", {},
+                     Before::kLoaded);
   }
+}
+
+// Keystroke after keystroke, in one line and then in another, each is patched, and the page stays
+// what a load gives.
+TEST_F(InPlaceTest, KeystrokesInARowArePatchedOneAfterAnother) {
+  const std::string steps[] = {
+      "第一行</P>second line</P>третья",     "第一行x</P>second line</P>третья",
+      "第一行x</P>second lines</P>третья",   "第一行xy</P>second lines</P>третья",
+      "第一行xy</P>second lines</P>третья!", "第一行y</P>second lines</P>третья!",
+  };
+  ASSERT_TRUE(ShowInPreview(Narrow(GlowMarkup(steps[0]))));
+  MarkThePage();
+  Shown last;
+  for (const std::string& step : steps) {
+    last = ShowAndProbe(Narrow(GlowMarkup(step)));
+    EXPECT_EQ(last.loads, 0) << step;
+    EXPECT_TRUE(StillMarked()) << step << ": patched";
+  }
+  HtmlView()->ShowNotice(QStringLiteral("<p>a notice</p>"));
+  QSignalSpy notice(HtmlView(), &HtmlViewControl::shown);
+  ASSERT_TRUE(notice.wait(10000));
+  const Shown loaded = ShowAndProbe(Narrow(GlowMarkup(steps[5])));
+  EXPECT_EQ(last.document.toStdString(), loaded.document.toStdString());
 }
 
 // Where a patch could leave something that a load would not, the page is written anew.
@@ -229,6 +273,7 @@ TEST_F(InPlaceTest, APageIsWrittenAnewWhereAPatchCouldDifferFromALoad) {
   };
   const Case cases[] = {
       {"a new line", GlowMarkup(lines), GlowMarkup(lines + "</P>"), {}},
+      {"attributes in another order", "<b class=a id=b>x</b>", "<b id=b class=a>xy</b>", {}},
       {"a space only, which stays in the table", GlowMarkup("a</P>b"), GlowMarkup("a</P> "), {}},
       {"the title", "<title>one</title><p>text", "<title>two</title><p>text", {}},
       {"a marquee", "<marquee>moving</marquee>", "<marquee>moving on</marquee>", {}},
@@ -244,6 +289,8 @@ TEST_F(InPlaceTest, APageIsWrittenAnewWhereAPatchCouldDifferFromALoad) {
       {"a page the user scrolled", long_page, long_page + "x",
        [] { RunInPage(QStringLiteral("scrollTo(0, 300); 1")); }},
       {"a page the user clicked in", GlowMarkup(lines), GlowMarkup(lines + "x"), click},
+      {"a page with text selected", GlowMarkup(lines), GlowMarkup(lines + "x"),
+       [] { RunInPage(QStringLiteral("getSelection().selectAllChildren(document.body); 1")); }},
       {"a script of the page, which still does not run",
        "<title>kept</title><script>document.title = 'ran'</script>",
        "<title>kept</title><script>document.title = 'ran!'</script>",

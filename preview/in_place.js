@@ -37,15 +37,17 @@
                   'svg [marker-start*="url(" i], svg [marker-mid*="url(" i], ' +
                   'svg [marker-end*="url(" i]';
   const LIVELY = 'input, textarea, select, progress, iframe, frame, frameset, object, embed, ' +
-                 'template, marquee, video, audio, animate, animateMotion, animateTransform, set, ' +
-                 'discard, meta[http-equiv="refresh" i]';
+                 'template, marquee, video, audio, animate, animateMotion, animateTransform, ' +
+                 'set, discard, meta[http-equiv="refresh" i]';
   // The largest page kept: as many elements and characters of text as some 4 MB of glow markup
   // make, which is as large as a page is patched.
   const LARGEST_KEPT_ELEMENTS = 100000;
   const LARGEST_KEPT_TEXT = 4 << 20;
-  // The parser cuts text longer than this into several text nodes; a load cuts it where the
-  // file's pieces happened to arrive, a parse of the whole page elsewhere.
+  // The parser cuts text longer than this into several text nodes. A parse of the whole page cuts
+  // it at this length; a load may cut a few characters earlier, where a piece of the file ended.
+  // A loaded page with a text node that long is not kept: its cuts may not be the parse's.
   const LONGEST_TEXT_NODE = 65536;
+  const CUT_EARLIER_BY_A_LOAD = 16;
   // Text whose change does more than change the text shown.
   const NOT_PATCHED_IN = new Set(['script', 'style', 'textarea', 'title', 'option']);
   const TOUCHES = ['pointerdown', 'mousedown', 'touchstart', 'keydown', 'wheel', 'scroll',
@@ -70,9 +72,8 @@
     while (texts.nextNode()) {
       const node = texts.currentNode;
       length += node.length;
-      if (length > LARGEST_KEPT_TEXT || (loaded && node.length >= LONGEST_TEXT_NODE - 16)) {
-        return false;
-      }
+      const maybeCut = node.length >= LONGEST_TEXT_NODE - CUT_EARLIER_BY_A_LOAD;
+      if (length > LARGEST_KEPT_TEXT || (loaded && maybeCut)) return false;
     }
     return true;
   }
@@ -94,7 +95,9 @@
     page.markup = page.copy.documentElement.outerHTML;
     // Opening the document erases these listeners with every other; one still there is not added
     // twice.
-    for (const type of TOUCHES) window.addEventListener(type, touch, {capture: true, passive: true});
+    for (const type of TOUCHES) {
+      window.addEventListener(type, touch, {capture: true, passive: true});
+    }
     touched = false;
     kept = page;
   }

@@ -40,7 +40,13 @@ install_into() {  # PREFIX [DESTDIR]: the install as `make install` runs it
     exit 1
   }
 }
-has_section() { readelf -S -W "$1" | grep -q " $2 "; }
+# The section table is read whole before it is searched: under pipefail, `grep -q` leaving at its
+# first match would make readelf's SIGPIPE fail the check now and then.
+has_section() {
+  local sections
+  sections="$(readelf -S -W "$1")"
+  [[ "$sections" == *" $2 "* ]]
+}
 # The folders under a tree, one a line, sorted.
 folders_under() { find "$1" -mindepth 1 -type d | LC_ALL=C sort; }
 # The lines of a manifest that name files, and those that name folders (ending in a slash).

@@ -21,6 +21,7 @@
 #include "core/narrow_codec.h"
 #include "core/process_files.h"
 #include "core/run_directory.h"
+#include "forms/memory_return.h"
 #include "forms/program.h"
 #include "forms/program_state.h"
 #include "forms/window_loader.h"
@@ -98,7 +99,7 @@ void Measure(std::size_t bytes) {
   QElapsedTimer since_cleared;
   since_cleared.start();
   const double cleared = ResidentMegabytes();
-  Idle(1500);
+  Idle(kIdleBeforeMemoryReturnMs + 1000);  // the memory gone back
   const double after_pause = ResidentMegabytes();
   if (bytes >= (16 << 20)) {
     Idle(static_cast<int>(std::max<qint64>(0, 10000 - since_cleared.elapsed())));
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
   const vorlanta::ToolkitStart toolkit(argc, argv);
   if (!vorlanta::bench::LoadWindowForBenchmark()) return 1;
   vorlanta::bench::WriteInputAndSettle(vorlanta::Text("x"));
-  vorlanta::bench::Idle(1500);
+  vorlanta::bench::Idle(vorlanta::kIdleBeforeMemoryReturnMs + 1000);
   const double start = vorlanta::bench::TreeMemoryMb();
   vorlanta::bench::TreeAtStart() = start;
   std::printf("At start, one letter in the input box: the process tree's PSS %.0f MB\n", start);

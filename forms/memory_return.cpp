@@ -7,12 +7,6 @@
 #include "core/memory.h"
 
 namespace vorlanta {
-namespace {
-
-// Long enough for a pause in typing, short enough that the memory is back before anyone looks.
-constexpr int kIdleBeforeMemoryReturnMs = 500;
-
-}  // namespace
 
 void ScheduleMemoryReturn() {
   if (QCoreApplication::instance() == nullptr) return;

@@ -62,37 +62,32 @@
     touched = true;
   }
 
-  // Whether the page is small enough to be kept, and a parse of it as a whole cuts its texts
-  // where the page's own parse did: always for a page written whole, not always for a load.
-  function keepable(loaded) {
-    if (window !== window.top) return false;  // only the main frame is ever shown in place
-    if (document.getElementsByTagName('*').length > LARGEST_KEPT_ELEMENTS) return false;
+  // Keeps the page as it is now, where it is small enough, and a parse of it as a whole cuts its
+  // texts where the page's own parse did: always for a page written whole, not always for a
+  // load. The page's text nodes are looked at once, for both.
+  function keep(loaded) {
+    kept = null;
+    if (window !== window.top) return;  // only the main frame is ever shown in place
+    if (document.getElementsByTagName('*').length > LARGEST_KEPT_ELEMENTS) return;
+    const owns = [];
+    const starts = [];
     const texts = document.createTreeWalker(document, NodeFilter.SHOW_TEXT);
     let length = 0;
     while (texts.nextNode()) {
       const node = texts.currentNode;
-      length += node.length;
       const maybeCut = node.length >= LONGEST_TEXT_NODE - CUT_EARLIER_BY_A_LOAD;
-      if (length > LARGEST_KEPT_TEXT || (loaded && maybeCut)) return false;
+      if (length + node.length > LARGEST_KEPT_TEXT || (loaded && maybeCut)) return;
+      owns.push(node);
+      starts.push(length);
+      length += node.length;
     }
-    return true;
-  }
-
-  function keep(loaded) {
-    kept = null;
-    if (!keepable(loaded)) return;
-    const page = {copy: document.cloneNode(true), copies: [], owns: [], starts: []};
-    const copied = page.copy.createTreeWalker(page.copy, NodeFilter.SHOW_TEXT);
-    const own = document.createTreeWalker(document, NodeFilter.SHOW_TEXT);
-    let start = 0;
-    while (copied.nextNode() && own.nextNode()) {
-      page.copies.push(copied.currentNode);
-      page.owns.push(own.currentNode);
-      page.starts.push(start);
-      start += copied.currentNode.length;
-    }
-    page.text = page.copy.documentElement.textContent;
-    page.markup = page.copy.documentElement.outerHTML;
+    const copy = document.cloneNode(true);
+    const copies = [];
+    const copied = copy.createTreeWalker(copy, NodeFilter.SHOW_TEXT);
+    while (copied.nextNode()) copies.push(copied.currentNode);
+    const page = {copy, copies, owns, starts};
+    page.text = copy.documentElement.textContent;
+    page.markup = copy.documentElement.outerHTML;
     // Opening the document erases these listeners with every other; one still there is not added
     // twice.
     for (const type of TOUCHES) {

@@ -14,7 +14,7 @@ using namespace byte_scan;
 
 constexpr std::size_t kWord = 8;
 // What a conversion may store past its end.
-constexpr std::size_t kOverstore = 48;
+constexpr std::size_t kOverstore = 64;
 
 // What a byte becomes when it stands at a character boundary and is not the CR of a CR LF: up to
 // eight bytes, stored in one move, of which `length` count.
@@ -82,8 +82,10 @@ inline char* Step(unsigned char byte, unsigned char next, State& state, char* ou
 
 std::size_t ConvertedRoom(std::string_view input) noexcept {
   const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
+  static const bool widest = wide::WidestAvailable();
   std::size_t counted = 0;
-  std::size_t growth = wide::Growth(bytes, input.size(), counted);
+  std::size_t growth = widest ? wide::WidestGrowth(bytes, input.size(), counted)
+                              : wide::Growth(bytes, input.size(), counted);
   for (std::size_t pos = counted; pos < input.size(); ++pos) {
     growth += bytes[pos] == ' '    ? kSpace.size() - 1
               : bytes[pos] == '\r' ? kParagraphEnd.size() - 2
@@ -98,15 +100,19 @@ std::size_t ConvertedRoom(std::string_view input) noexcept {
 // characters, and one without either such bytes or a CR is a byte for byte lookup. Any other word
 // goes byte by byte through the steps above, which know where the characters begin.
 char* WriteConverted(std::string_view input, char* out, Instructions instructions) noexcept {
-  static const bool available = wide::Available();
-  const bool wide = available && instructions == Instructions::kWidest;
+  static const bool avx2 = wide::Available();
+  static const bool widest = wide::WidestAvailable();
   const auto* const source = reinterpret_cast<const unsigned char*>(input.data());
   const std::size_t size = input.size();
   State state;
   std::size_t pos = 0;
-  if (wide) {
+  if (instructions != Instructions::kPortable) {
     wide::Carry carry;
-    pos = wide::ConvertBlocks(source, size, out, carry);
+    if (widest && instructions == Instructions::kWidest) {
+      pos = wide::ConvertBlocksWidest(source, size, out, carry);
+    } else if (avx2) {
+      pos = wide::ConvertBlocks(source, size, out, carry);
+    }
     state = {carry.second, carry.line_feed};
   }
   for (; pos + kWord <= size; pos += kWord) {

@@ -16,9 +16,9 @@ namespace vorlanta::glow {
 // character, or a CR stands alone.
 [[nodiscard]] std::size_t ConvertedRoom(std::string_view input) noexcept;
 
-// Which instructions the conversion uses: the widest this processor has, or only those that every
-// processor has (the tests compare the two).
-enum class Instructions { kWidest, kPortable };
+// Which instructions the conversion uses: the widest this processor has, AVX2 at the widest, or
+// only those that every processor has (the tests compare them).
+enum class Instructions { kWidest, kAvx2, kPortable };
 
 // Writes the conversion of `input` at `out`, which has ConvertedRoom(input) bytes of room;
 // returns the end of the conversion. Bytes past that end may have been written over.

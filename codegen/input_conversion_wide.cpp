@@ -5,7 +5,8 @@
 
 #include <immintrin.h>
 
-#include <array>
+#include "conversion_shuffles.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -13,79 +14,14 @@ namespace vorlanta::glow::wide {
 namespace {
 
 constexpr std::size_t kBlock = 64;
-constexpr std::uint64_t kEvenBits = 0x5555555555555555ULL;
-constexpr std::uint64_t kOddBits = ~kEvenBits;
 
 // Four input bytes become up to 24 output bytes through two shuffles of one register, which
 // holds the four bytes in lanes 0 to 3, "&nbsp;" in lanes 4 to 9 and "</P>" in lanes 10 to 13.
-// What each of the four bytes becomes is two bits of the group's key: bit i (a space or a
-// skipped LF) and bit 4 + i (the CR of a CR LF or a skipped LF).
-constexpr int kSpaceLane = 4;
-constexpr int kParagraphLane = 10;
-
-struct Shuffle {
-  std::array<std::uint8_t, 32> lanes;  // 0x80: a zero byte, past the group's output
-  std::uint8_t length;
-};
-
-constexpr std::array<Shuffle, 256> MakeShuffles() {
-  std::array<Shuffle, 256> shuffles{};
-  for (unsigned key = 0; key < 256; ++key) {
-    Shuffle& shuffle = shuffles[key];
-    for (auto& lane : shuffle.lanes) lane = 0x80;
-    std::uint8_t length = 0;
-    const auto put = [&](int first, int count) {
-      for (int i = 0; i < count; ++i)
-        shuffle.lanes[length++] = static_cast<std::uint8_t>(first + i);
-    };
-    for (int i = 0; i < 4; ++i) {
-      const bool a = (key >> i & 1) != 0;
-      const bool b = (key >> (4 + i) & 1) != 0;
-      if (a && b) continue;  // the LF of a CR LF: written with its CR
-      if (a) {
-        put(kSpaceLane, 6);
-      } else if (b) {
-        put(kParagraphLane, 4);
-      } else {
-        put(i, 1);
-      }
-    }
-    shuffle.length = length;
-  }
-  return shuffles;
-}
-constexpr std::array<Shuffle, 256> kShuffles = MakeShuffles();
-
-// Eight input bytes without a CR LF become up to 48 output bytes through three shuffles of one
-// register, which holds the eight bytes in lanes 0 to 7 and "&nbsp;" in lanes 8 to 13. The key's
-// bit i is set when byte i is a space.
-constexpr int kWideSpaceLane = 8;
-
-struct SpaceShuffle {
-  std::array<std::uint8_t, 48> lanes;
-  std::uint8_t length;
-};
-
-constexpr std::array<SpaceShuffle, 256> MakeSpaceShuffles() {
-  std::array<SpaceShuffle, 256> shuffles{};
-  for (unsigned key = 0; key < 256; ++key) {
-    SpaceShuffle& shuffle = shuffles[key];
-    for (auto& lane : shuffle.lanes) lane = 0x80;
-    std::uint8_t length = 0;
-    for (int i = 0; i < 8; ++i) {
-      if ((key >> i & 1) != 0) {
-        for (int j = 0; j < 6; ++j) {
-          shuffle.lanes[length++] = static_cast<std::uint8_t>(kWideSpaceLane + j);
-        }
-      } else {
-        shuffle.lanes[length++] = static_cast<std::uint8_t>(i);
-      }
-    }
-    shuffle.length = length;
-  }
-  return shuffles;
-}
-constexpr std::array<SpaceShuffle, 256> kSpaceShuffles = MakeSpaceShuffles();
+// Eight input bytes without a line break become up to 48 through three shuffles of one register,
+// which holds the eight bytes in lanes 0 to 7 and "&nbsp;" in lanes 8 to 13. A lane of 0x80
+// shuffles in a zero byte.
+constexpr auto kGroups = shuffles::Groups<32>(4, 10, 0x80);
+constexpr auto kSpaced = shuffles::Spaced<48>(8, 0x80);
 
 // The high bit of each byte of the 64 in the two registers, the first byte in bit 0.
 __attribute__((target("avx2"))) inline std::uint64_t Mask(__m256i low, __m256i high) {
@@ -98,47 +34,35 @@ __attribute__((target("avx2"))) inline std::uint64_t Equal(__m256i low, __m256i 
   return Mask(_mm256_cmpeq_epi8(low, b), _mm256_cmpeq_epi8(high, b));
 }
 
-// The first bytes of two-byte characters, among the bytes of 0x80 and above (`high`), when byte
-// 0 is the second byte of one if `second`. In each run of high bytes the characters pair up from
-// the run's start: its first, third, fifth byte begin one. Adding a run's start bit to the run
-// carries through it and clears it, which picks out the runs that start at an even place.
-constexpr std::uint64_t FirstBytes(std::uint64_t high, bool second) {
-  const std::uint64_t open = high & ~static_cast<std::uint64_t>(second);
-  const std::uint64_t starts = open & ~(open << 1);
-  const std::uint64_t even_runs = open & ~(open + (starts & kEvenBits));
-  const std::uint64_t odd_runs = open & ~even_runs;
-  return (even_runs & kEvenBits) | (odd_runs & kOddBits);
-}
-
 __attribute__((target("avx2"))) inline char* PutGroup(const unsigned char* at, unsigned key,
                                                       __m128i constants, char* out) {
   std::uint32_t four = 0;
   std::memcpy(&four, at, 4);
   const __m128i source = _mm_or_si128(_mm_cvtsi32_si128(static_cast<int>(four)), constants);
-  const Shuffle& shuffle = kShuffles[key];
-  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffle.lanes.data()));
-  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffle.lanes.data() + 16));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(source, low));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_shuffle_epi8(source, high));
-  return out + shuffle.length;
+  const auto* lanes = reinterpret_cast<const __m128i*>(kGroups.lanes[key].data());
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_shuffle_epi8(source, _mm_loadu_si128(lanes)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16),
+                   _mm_shuffle_epi8(source, _mm_loadu_si128(lanes + 1)));
+  return out + kGroups.lengths[key];
 }
 
 __attribute__((target("avx2"))) inline char* PutSpacedEight(const unsigned char* at, unsigned key,
                                                             __m128i constants, char* out) {
   const __m128i source =
       _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), constants);
-  const SpaceShuffle& shuffle = kSpaceShuffles[key];
-  const auto* lanes = reinterpret_cast<const __m128i*>(shuffle.lanes.data());
+  const auto* lanes = reinterpret_cast<const __m128i*>(kSpaced.lanes[key].data());
+  const unsigned length = kSpaced.lengths[key];
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                    _mm_shuffle_epi8(source, _mm_loadu_si128(lanes)));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16),
                    _mm_shuffle_epi8(source, _mm_loadu_si128(lanes + 1)));
   // Up to four spaces fit the first 32 bytes; prose seldom has more in eight bytes.
-  if (shuffle.length > 32) {
+  if (length > 32) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32),
                      _mm_shuffle_epi8(source, _mm_loadu_si128(lanes + 2)));
   }
-  return out + shuffle.length;
+  return out + length;
 }
 
 }  // namespace
@@ -170,14 +94,14 @@ std::size_t Growth(const unsigned char* source, std::size_t size, std::size_t& c
 
 __attribute__((target("avx2"))) std::size_t ConvertBlocks(const unsigned char* source,
                                                           std::size_t size, char*& out_ref,
-                                                          Carry& carry) noexcept {
+                                                          Carry& carry_ref) noexcept {
   const __m128i constants =
       _mm_setr_epi8(0, 0, 0, 0, '&', 'n', 'b', 's', 'p', ';', '<', '/', 'P', '>', 0, 0);
   const __m128i space_constants =
       _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, '&', 'n', 'b', 's', 'p', ';', 0, 0);
+  // Kept in registers: the stores through `out` could otherwise be writing over them.
   char* out = out_ref;
-  bool second = carry.second;
-  bool line_feed = carry.line_feed;
+  Carry carry = carry_ref;
   std::size_t pos = 0;
   for (; pos + kBlock <= size; pos += kBlock) {
     const unsigned char* const at = source + pos;
@@ -186,17 +110,9 @@ __attribute__((target("avx2"))) std::size_t ConvertBlocks(const unsigned char* s
     const std::uint64_t high = Mask(low, high_half);
     const std::uint64_t spaces = Equal(low, high_half, ' ');
     const std::uint64_t returns = Equal(low, high_half, '\r');
-    const std::uint64_t first_bytes = FirstBytes(high, second);
-    const std::uint64_t seconds = first_bytes << 1 | static_cast<std::uint64_t>(second);
     const bool next_is_line_feed = pos + kBlock < size && at[kBlock] == '\n';
-    const std::uint64_t feeds =
-        Equal(low, high_half, '\n') >> 1 | static_cast<std::uint64_t>(next_is_line_feed) << 63;
-    const std::uint64_t breaks = returns & ~seconds & feeds;  // the CRs of CR LFs
-    const std::uint64_t skipped = breaks << 1 | static_cast<std::uint64_t>(line_feed);
-    const std::uint64_t a = (spaces & ~seconds) | skipped;
-    const std::uint64_t b = breaks | skipped;
-    second = (first_bytes >> 63) != 0;
-    line_feed = (breaks >> 63) != 0;
+    const auto [a, b] =
+        MarkBlock(high, spaces, returns, Equal(low, high_half, '\n'), next_is_line_feed, carry);
     const std::uint64_t changed = a | b;
     for (int half = 0; half < 2; ++half) {
       if ((changed >> (32 * half) & 0xFFFFFFFF) == 0) {  // 32 bytes that stay as they are
@@ -226,7 +142,7 @@ __attribute__((target("avx2"))) std::size_t ConvertBlocks(const unsigned char* s
     }
   }
   out_ref = out;
-  carry = {second, line_feed};
+  carry_ref = carry;
   return pos;
 }
 

@@ -68,6 +68,9 @@ std::string Converted(const std::string& input, glow::Instructions instructions)
   return std::string(static_cast<const char*>(out.data()), end);
 }
 
+constexpr glow::Instructions kAllInstructions[] = {
+    glow::Instructions::kWidest, glow::Instructions::kAvx2, glow::Instructions::kPortable};
+
 // Texts of every length up to a few blocks, of the bytes that matter: spaces and CRs as first and
 // as second bytes of characters, runs of high bytes of both parities, CR LF across any seam.
 TEST(GlowMarkup, TheConversionAgreesWithItsDefinitionWhereverTheBytesFall) {
@@ -78,15 +81,16 @@ TEST(GlowMarkup, TheConversionAgreesWithItsDefinitionWhereverTheBytesFall) {
     const std::size_t kinds = 2 + random() % (sizeof alphabet - 2);
     for (char& c : input) c = alphabet[random() % kinds];
     const std::string expected = ConvertedByDefinition(input);
-    ASSERT_EQ(Converted(input, glow::Instructions::kWidest), expected) << "round " << round;
-    ASSERT_EQ(Converted(input, glow::Instructions::kPortable), expected) << "round " << round;
+    for (const auto instructions : kAllInstructions)
+      ASSERT_EQ(Converted(input, instructions), expected) << "round " << round;
     ASSERT_EQ(std::string(ConvertInput(Text(input)).view()), expected) << "round " << round;
   }
   // Runs longer than a block, and a lead byte or a CR at each of a block's last places.
   for (std::size_t at = 0; at < 200; ++at) {
     for (const std::string tail : {"\xCA \r\n ", "\r\n", "\xCA\xCA\xCA ", "\xCA\r\n"}) {
       const std::string input = std::string(at, '\xB0') + tail + std::string(70, ' ');
-      ASSERT_EQ(Converted(input, glow::Instructions::kWidest), ConvertedByDefinition(input)) << at;
+      for (const auto instructions : kAllInstructions)
+        ASSERT_EQ(Converted(input, instructions), ConvertedByDefinition(input)) << at;
     }
   }
 }

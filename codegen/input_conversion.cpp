@@ -14,7 +14,7 @@ using namespace byte_scan;
 
 constexpr std::size_t kWord = 8;
 // What a conversion may store past its end.
-constexpr std::size_t kOverstore = 64;
+constexpr std::size_t kOverstore = 48;
 
 // What a byte becomes when it stands at a character boundary and is not the CR of a CR LF: up to
 // eight bytes, stored in one move, of which `length` count.

@@ -28,7 +28,7 @@ std::size_t ConvertBlocks(const unsigned char* source, std::size_t size, char*& 
                           Carry& carry) noexcept;
 
 // The same three with AVX-512 (input_conversion_widest.cpp). Its Growth counts whole blocks of
-// 64, and its ConvertBlocks stores up to 64 bytes past the end of what it wrote.
+// 64, and its ConvertBlocks stores up to 32 bytes past the end of what it wrote.
 [[nodiscard]] bool WidestAvailable() noexcept;
 [[nodiscard]] std::size_t WidestGrowth(const unsigned char* source, std::size_t size,
                                        std::size_t& counted) noexcept;

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/narrow_codec.h"
+#include "narrow_change.h"
 #include "plain_text_layout.h"
 #include "toolkit_text.h"
 
@@ -61,7 +62,10 @@ NarrowMultiLineEdit::NarrowMultiLineEdit(QWidget* parent)
   document()->setDocumentLayout(layout_);
   // Any change, the user's or a write, drops the narrow text held (a write then holds its own),
   // before the box tells anyone of the change.
-  layout_->setChangeHandler([this] { held_.reset(); });
+  layout_->setChangeHandler([this] {
+    held_.reset();
+    shows_written_ = false;
+  });
 }
 
 Text NarrowMultiLineEdit::narrowText() const {
@@ -70,6 +74,62 @@ Text NarrowMultiLineEdit::narrowText() const {
 }
 
 void NarrowMultiLineEdit::setNarrowText(Text text) {
+  if (!PatchTo(text)) WriteWhole(text);
+  held_ = std::move(text);
+  shows_written_ = true;
+}
+
+// A keystroke in a large input changes the markup in one place: the rest of a text of tens of
+// millions of characters need not be converted and put in again. Small texts, and texts that are
+// mostly new, are written whole. The caret must stand at the start already, where a write leaves
+// it: moved there in a paragraph of millions of characters, the toolkit would lay out all of it
+// first; and a change at the very start would move it on.
+bool NarrowMultiLineEdit::PatchTo(const Text& text) {
+  constexpr std::size_t kPatchedFrom = 64 * 1024;
+  if (!held_ || !shows_written_ || held_->size() < kPatchedFrom) return false;
+  if (textCursor().position() != 0 || textCursor().hasSelection()) return false;
+  const std::string_view old_text = held_->view();
+  const std::string_view new_text = text.view();
+  const NarrowChange change = FindNarrowChange(old_text, new_text);
+  const std::size_t put_in = change.new_end - change.start;
+  if (change.start == 0 || put_in > new_text.size() / 2) return false;
+  // Where the change starts in the text shown, counted from its nearer end.
+  const std::size_t shown = static_cast<std::size_t>(document()->characterCount() - 1);
+  const std::size_t taken_out =
+      ToolkitLength(old_text.substr(change.start, change.old_end - change.start));
+  std::size_t start = 0;
+  if (change.start <= old_text.size() / 2) {
+    start = ToolkitLength(old_text.substr(0, change.start));
+  } else {
+    const std::size_t rest = ToolkitLength(old_text.substr(change.start));
+    if (rest > shown) return false;
+    start = shown - rest;
+  }
+  if (start + taken_out > shown) return false;  // the box holds some other text: written whole
+  const QString added = ToToolkitText(new_text.substr(change.start, put_in));
+
+  // As for a whole new text: no undoing, the view at the top.
+  writing_ = true;
+  QTextDocument* document = this->document();
+  const bool undo = document->isUndoRedoEnabled();
+  document->setUndoRedoEnabled(false);
+  QTextCursor edit(document);
+  edit.beginEditBlock();
+  edit.setPosition(static_cast<int>(start));
+  edit.setPosition(static_cast<int>(start + taken_out), QTextCursor::KeepAnchor);
+  if (added.isEmpty()) {
+    edit.removeSelectedText();
+  } else {
+    edit.insertText(added);
+  }
+  edit.endEditBlock();
+  document->setUndoRedoEnabled(undo);
+  writing_ = false;
+  verticalScrollBar()->setValue(0);
+  return true;
+}
+
+void NarrowMultiLineEdit::WriteWhole(const Text& text) {
   // The caret goes to the start while the box holds one character only, and the new text goes in
   // after that character, which then goes. Moved to the start once the text is in, the caret
   // would have the toolkit lay out the whole of its paragraph to find its line: seconds for a
@@ -93,7 +153,6 @@ void NarrowMultiLineEdit::setNarrowText(Text text) {
   document->setUndoRedoEnabled(undo);
   writing_ = false;
   verticalScrollBar()->setValue(0);  // to the caret, without asking its line of a long paragraph
-  held_ = std::move(text);
 }
 
 bool NarrowMultiLineEdit::canInsertFromMimeData(const QMimeData* source) const {

@@ -53,8 +53,15 @@ class NarrowMultiLineEdit : public QTextEdit {
   // the paragraph's top), then as far as the caret needs.
   void KeepViewInPieces(int before);
 
+  // Puts in only what differs between the text shown and `text`, where the box shows a text
+  // written to it; false where the whole is to be written instead.
+  bool PatchTo(const Text& text);
+  void WriteWhole(const Text& text);
+
   PlainTextLayout* layout_;
   mutable std::optional<Text> held_;
+  // The box shows what was last written to it, as written: the user has not changed it since.
+  bool shows_written_ = false;
   bool writing_ = false;
   // Where a run of moves up and down keeps to, and where its last move landed.
   qreal line_move_x_ = 0;

@@ -11,8 +11,10 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <functional>
+#include <random>
 
 #include "core/narrow_codec.h"
+#include "platform/narrow_edit.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {
@@ -338,6 +340,68 @@ TEST_F(EditBoxTest, AParagraphOfMillionsOfCharactersIsWalkedFromItsPieces) {
   QTest::keyClick(input, Qt::Key_Home, Qt::ControlModifier);
   QTest::keyClick(input, Qt::Key_Down);
   EXPECT_EQ(position(), second_line);
+}
+
+// A large text written over the one the box shows goes in where the two differ only, and the box
+// then holds what a whole write of it holds, wherever the change falls: among characters of one,
+// two and four bytes, line breaks, lone CRs and LFs, and bytes that are no character.
+TEST_F(EditBoxTest, ALargeTextWrittenOverAnotherHoldsWhatAWholeWriteHolds) {
+  const std::string pieces[] = {"a",
+                                "glow ",
+                                "&nbsp;",
+                                "\r\n",
+                                "\r",
+                                "\n",
+                                Bytes(Narrow("发光")),
+                                Bytes(Narrow("😀𠀀")),
+                                "\x81",
+                                "\x81\x30",
+                                "12",
+                                "\xA1",
+                                "</P>",
+                                "\xD7\xD6"};
+  std::mt19937 random(11);
+  const auto random_text = [&](std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += pieces[random() % std::size(pieces)];
+    return text;
+  };
+  QTextEdit* box = Box(ids::编辑框6);
+  int added = -1;
+  QObject::connect(box->document(), &QTextDocument::contentsChange,
+                   [&](int, int, int chars_added) { added = chars_added; });
+  platform::NarrowMultiLineEdit whole;  // written whole every time: what the box must hold
+  for (int round = 0; round < 40; ++round) {
+    std::string text = random_text(70 * 1024);
+    WriteText(ids::编辑框6, Text(text));
+    for (int change = 0; change < 6; ++change) {
+      const std::size_t at = random() % (text.size() + 1);
+      const std::size_t taken = std::min<std::size_t>(random() % 12, text.size() - at);
+      text.replace(at, taken, random_text(random() % 12));
+      // Now and then the user has moved the caret in the box: the text is then written whole.
+      const bool caret_moved = change == 5;
+      if (caret_moved) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+      }
+      WriteText(ids::编辑框6, Text(text));
+      whole.setNarrowText(Text(text));
+      ASSERT_TRUE(box->document()->toRawText() == whole.document()->toRawText())
+          << "round " << round << ", change " << change << " at " << at;
+      if (!caret_moved) {
+        EXPECT_LT(added, 200) << "only the change goes in";
+      }
+      EXPECT_EQ(box->textCursor().position(), 0);
+      EXPECT_FALSE(box->textCursor().hasSelection());
+      EXPECT_FALSE(box->document()->isUndoAvailable());
+      EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+      EXPECT_TRUE(Bytes(ReadText(ids::编辑框6)) == text);
+    }
+  }
+  // What the user then types goes in at the caret, before the rest.
+  box->setFocus();
+  QTest::keyClicks(box, QStringLiteral("Z"));
+  EXPECT_TRUE(box->document()->toRawText() == QStringLiteral("Z") + whole.document()->toRawText());
 }
 
 }  // namespace

@@ -25,4 +25,19 @@ Text GrowingBuffer::Finish() const {
   return Text::Adopt(std::move(result), length_);
 }
 
+Text GrowingBuffer::Release() {
+  const std::size_t unused = capacity_ - length_;
+  if (length_ == 0 || unused == 0 || unused > capacity_ / 8) {
+    Text copy = Finish();
+    length_ = 0;
+    return copy;
+  }
+  block_[length_] = '\0';
+  Text result = Text::Adopt(std::move(block_), length_);
+  block_ = AllocateBlock(16);
+  capacity_ = 16;
+  length_ = 0;
+  return result;
+}
+
 }  // namespace vorlanta

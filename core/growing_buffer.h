@@ -24,6 +24,9 @@ class GrowingBuffer {
   void Keep(std::size_t bytes) noexcept { length_ += bytes; }
 
   [[nodiscard]] Text Finish() const;
+  // The same, leaving the buffer empty: its own block becomes the Text where no more than an
+  // eighth of it is left unused, which spares a copy of a large result.
+  [[nodiscard]] Text Release();
 
  private:
   void Grow(std::size_t more);

@@ -560,9 +560,14 @@ std::string FromUtf8(std::string_view utf8) {
 }
 
 std::string FromUtf16(std::u16string_view utf16) {
-  const CodeTables& tables = Tables();
   std::string out;
   out.reserve(utf16.size() + 16);
+  AppendFromUtf16(utf16, out);
+  return out;
+}
+
+void AppendFromUtf16(std::u16string_view utf16, std::string& out) {
+  const CodeTables& tables = Tables();
   Sink sink(out);
   const char16_t* at = utf16.data();
   const char16_t* const end = at + utf16.size();
@@ -607,7 +612,6 @@ std::string FromUtf16(std::u16string_view utf16) {
     at = piece_end;
   }
   sink.Flush();
-  return out;
 }
 
 }  // namespace vorlanta::narrow

@@ -25,5 +25,7 @@ std::string FromUtf8(std::string_view utf8);
 std::size_t ToUtf16(std::string_view narrow, char16_t* out);
 // A surrogate that is not half of a pair comes out as '?'.
 std::string FromUtf16(std::u16string_view utf16);
+// The same, put at the end of `out`.
+void AppendFromUtf16(std::u16string_view utf16, std::string& out);
 
 }  // namespace vorlanta::narrow

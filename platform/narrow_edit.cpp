@@ -30,26 +30,6 @@ void HideSelectionWhileUnfocused(QWidget* box) {
   box->setPalette(palette);
 }
 
-namespace {
-
-// The document's text as its plain-text reading gives it, except that a no-break space stays one:
-// that reading turns it into a plain space, which the markup would then show as a break point.
-QString PlainText(const QTextDocument& document) {
-  QString text = document.toRawText();
-  for (QChar& c : text) {
-    switch (c.unicode()) {
-      case 0xFDD0:  // the beginning and the end of a frame, which a plain box has no use for
-      case 0xFDD1:
-      case QChar::ParagraphSeparator:
-      case QChar::LineSeparator: c = u'\n'; break;
-      default: break;
-    }
-  }
-  return text;
-}
-
-}  // namespace
-
 NarrowMultiLineEdit::NarrowMultiLineEdit(QWidget* parent)
     : QTextEdit(parent), layout_(new PlainTextLayout(document())) {
   setAcceptRichText(false);
@@ -69,7 +49,9 @@ NarrowMultiLineEdit::NarrowMultiLineEdit(QWidget* parent)
 }
 
 Text NarrowMultiLineEdit::narrowText() const {
-  if (!held_) held_ = FromToolkitText(PlainText(*document()));
+  // The raw text, as its plain-text reading would turn a no-break space into a plain space, which
+  // the markup would then show as a break point.
+  if (!held_) held_ = FromToolkitDocumentText(document()->toRawText());
   return *held_;
 }
 

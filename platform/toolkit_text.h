@@ -21,6 +21,9 @@ QString ToToolkitText(std::string_view narrow);
 inline QString ToToolkitText(const Text& narrow) { return ToToolkitText(narrow.view()); }
 
 Text FromToolkitText(const QString& text);
+// The same for a document's raw text, whose paragraph and line separators and frame marks are
+// line breaks as well.
+Text FromToolkitDocumentText(const QString& raw);
 
 // Text that comes from another program (the clipboard, a drop) into a box: CR LF and LF are line
 // breaks, a lone CR stays one, NULs go.

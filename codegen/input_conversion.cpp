@@ -80,12 +80,16 @@ inline char* Step(unsigned char byte, unsigned char next, State& state, char* ou
 
 }  // namespace
 
-std::size_t ConvertedRoom(std::string_view input) noexcept {
+std::size_t ConvertedRoom(std::string_view input, Instructions instructions) noexcept {
   const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
   static const bool widest = wide::WidestAvailable();
   std::size_t counted = 0;
-  std::size_t growth = widest ? wide::WidestGrowth(bytes, input.size(), counted)
-                              : wide::Growth(bytes, input.size(), counted);
+  std::size_t growth = 0;
+  if (widest && instructions == Instructions::kWidest) {
+    growth = wide::WidestGrowth(bytes, input.size(), counted);
+  } else if (instructions != Instructions::kPortable) {
+    growth = wide::Growth(bytes, input.size(), counted);
+  }
   for (std::size_t pos = counted; pos < input.size(); ++pos) {
     growth += bytes[pos] == ' '    ? kSpace.size() - 1
               : bytes[pos] == '\r' ? kParagraphEnd.size() - 2

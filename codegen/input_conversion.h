@@ -11,14 +11,15 @@
 
 namespace vorlanta::glow {
 
-// Room enough for the conversion of `input` and what WriteConverted may store past its end: a
-// little more than the conversion takes when a space or a CR is the second byte of a
-// character, or a CR stands alone.
-[[nodiscard]] std::size_t ConvertedRoom(std::string_view input) noexcept;
-
 // Which instructions the conversion uses: the widest this processor has, AVX2 at the widest, or
 // only those that every processor has (the tests compare them).
 enum class Instructions { kWidest, kAvx2, kPortable };
+
+// Room enough for the conversion of `input` and what WriteConverted may store past its end: a
+// little more than the conversion takes when a space or a CR is the second byte of a
+// character, or a CR stands alone.
+[[nodiscard]] std::size_t ConvertedRoom(std::string_view input,
+                                        Instructions instructions = Instructions::kWidest) noexcept;
 
 // Writes the conversion of `input` at `out`, which has ConvertedRoom(input) bytes of room;
 // returns the end of the conversion. Bytes past that end may have been written over.

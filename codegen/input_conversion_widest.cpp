@@ -44,6 +44,8 @@ VORLANTA_WIDEST inline char* PutSpacedEight(const unsigned char* at, unsigned ke
   const __m512i picked = _mm512_permutex2var_epi8(source, lanes, constants);
   const unsigned length = kSpaced.lengths[key];
   // Two narrower stores cost about what one of 64 bytes costs, and prose seldom needs the second.
+  // (The halves are taken with a zeroing mask: this compiler's plain cast and extract leave a
+  // register "undefined" and warn of it.)
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
                       _mm512_maskz_extracti64x4_epi64(0xFF, picked, 0));
   if (length > 32) {
@@ -53,8 +55,8 @@ VORLANTA_WIDEST inline char* PutSpacedEight(const unsigned char* at, unsigned ke
   return out + length;
 }
 
-// The group keys of 32 bytes, one per byte: the four bits of `a` in the low half, of `b` in the
-// high.
+// The keys of the eight groups of four bytes that `a` and `b` begin with, one key a byte: the
+// group's four bits of `a` in its low half, of `b` in its high half.
 VORLANTA_WIDEST inline std::uint64_t GroupKeys(std::uint64_t a, std::uint64_t b) {
   return _pdep_u64(a, 0x0F0F0F0F0F0F0F0FULL) | _pdep_u64(b, 0xF0F0F0F0F0F0F0F0ULL);
 }
@@ -64,7 +66,7 @@ VORLANTA_WIDEST inline std::uint64_t GroupKeys(std::uint64_t a, std::uint64_t b)
 bool WidestAvailable() noexcept {
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
-         __builtin_cpu_supports("bmi2");
+         __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
 }
 
 VORLANTA_WIDEST std::size_t WidestGrowth(const unsigned char* source, std::size_t size,

@@ -6,10 +6,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "codegen/glow_markup.h"
 #include "codegen/glow_templates.h"
+#include "codegen/input_conversion.h"
 #include "core/replace_subtext.h"
 #include "core/text_operations.h"
 #include "random_text.h"
@@ -37,6 +40,12 @@ std::string Defined(const vorlanta::GlowMarkupParts& parts) {
   }
   const vorlanta::GlowMarkupFrame frame = vorlanta::BuildGlowMarkupFrame(parts);
   return std::string(vorlanta::JoinTexts(frame.before, converted, frame.after).view());
+}
+
+std::string Converted(std::string_view input, vorlanta::glow::Instructions instructions) {
+  const auto room = std::make_unique<char[]>(vorlanta::glow::ConvertedRoom(input, instructions));
+  const char* const end = vorlanta::glow::WriteConverted(input, room.get(), instructions);
+  return std::string(room.get(), static_cast<std::size_t>(end - room.get()));
 }
 
 }  // namespace
@@ -67,6 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::fprintf(stderr, "BuildGlowMarkup differs from its definition (input %zu bytes)\n",
                  input.size());
     std::abort();
+  }
+  // The input's conversion alone, with each set of instructions the processor has, in a block of
+  // exactly the room it asks for (a store past it is the address checker's to find).
+  const std::string converted = Converted(input.view(), vorlanta::glow::Instructions::kWidest);
+  for (const auto instructions :
+       {vorlanta::glow::Instructions::kAvx2, vorlanta::glow::Instructions::kPortable}) {
+    if (Converted(input.view(), instructions) != converted) {
+      std::fprintf(stderr, "the conversions differ (input %zu bytes)\n", input.size());
+      std::abort();
+    }
   }
   return 0;
 }

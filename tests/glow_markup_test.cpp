@@ -63,7 +63,7 @@ std::string ConvertedByDefinition(const std::string& input) {
 }
 
 std::string Converted(const std::string& input, glow::Instructions instructions) {
-  std::vector<char> out(glow::ConvertedRoom(input));
+  std::vector<char> out(glow::ConvertedRoom(input, instructions));
   const char* end = glow::WriteConverted(input, out.data(), instructions);
   return std::string(static_cast<const char*>(out.data()), end);
 }

@@ -344,64 +344,103 @@ TEST_F(EditBoxTest, AParagraphOfMillionsOfCharactersIsWalkedFromItsPieces) {
 
 // A large text written over the one the box shows goes in where the two differ only, and the box
 // then holds what a whole write of it holds, wherever the change falls: among characters of one,
-// two and four bytes, line breaks, lone CRs and LFs, and bytes that are no character.
+// two and four bytes (the second and fourth of these are digits), pairs of UTF-16 halves, line
+// breaks, lone CRs and LFs, characters the document takes for paragraph breaks, and bytes that are
+// no character.
 TEST_F(EditBoxTest, ALargeTextWrittenOverAnotherHoldsWhatAWholeWriteHolds) {
-  const std::string pieces[] = {"a",
-                                "glow ",
-                                "&nbsp;",
-                                "\r\n",
-                                "\r",
-                                "\n",
-                                Bytes(Narrow("发光")),
-                                Bytes(Narrow("😀𠀀")),
-                                "\x81",
-                                "\x81\x30",
-                                "12",
-                                "\xA1",
-                                "</P>",
-                                "\xD7\xD6"};
+  const std::string pieces[] = {
+      "a",
+      "glow ",
+      "&nbsp;",
+      "\r\n",
+      "\r",
+      "\n",
+      Bytes(Narrow("发光")),
+      Bytes(Narrow("😀𠀀")),
+      "\x81",
+      "\x81\x30",
+      "12",
+      "\xA1",
+      "</P>",
+      "\xD7\xD6",
+      "x",
+      "\x81\x30\x81\x30",  // a four-byte character
+      "\x90\x30\x81\x30",  // one beyond the first plane
+      "\x94\x39\xFC\x36",  // another
+      "\x84\x31\xA5\x30",  // a four-byte code past the end of the code page
+      "\x81\x36\xA6\x36",  // U+2029, a paragraph break to the document
+      "\x84\x30\xFA\x32",  // U+FDD0, a frame mark to the document
+  };
   std::mt19937 random(11);
   const auto random_text = [&](std::size_t bytes) {
     std::string text;
     while (text.size() < bytes) text += pieces[random() % std::size(pieces)];
     return text;
   };
+  // What a box that has never shown a text holds once it is written.
+  const auto written_whole = [](const std::string& text) {
+    platform::NarrowMultiLineEdit whole;
+    whole.setNarrowText(Text(text));
+    return whole.document()->toRawText();
+  };
   QTextEdit* box = Box(ids::编辑框6);
   int added = -1;
   QObject::connect(box->document(), &QTextDocument::contentsChange,
                    [&](int, int, int chars_added) { added = chars_added; });
-  platform::NarrowMultiLineEdit whole;  // written whole every time: what the box must hold
+  std::string text;
   for (int round = 0; round < 40; ++round) {
-    std::string text = random_text(70 * 1024);
+    text = random_text(70 * 1024);
     WriteText(ids::编辑框6, Text(text));
-    for (int change = 0; change < 6; ++change) {
+    for (int change = 0; change < 8; ++change) {
       const std::size_t at = random() % (text.size() + 1);
       const std::size_t taken = std::min<std::size_t>(random() % 12, text.size() - at);
       text.replace(at, taken, random_text(random() % 12));
-      // Now and then the user has moved the caret in the box: the text is then written whole.
-      const bool caret_moved = change == 5;
-      if (caret_moved) {
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+      // What the user may have done in the box meanwhile: the first three have the text written
+      // whole, the view scrolled away is put back at the top either way.
+      box->setFocus();
+      const int done = change;
+      if (done == 1) QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);  // the caret moved
+      if (done == 2) {  // a selection that ends at the start
+        QTextCursor selection(box->document());
+        selection.setPosition(50);
+        selection.setPosition(0, QTextCursor::KeepAnchor);
+        box->setTextCursor(selection);
       }
+      if (done == 3) {  // a letter typed at the end, the box read (as a preview reads it)
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("x"));
+        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        static_cast<void>(ReadText(ids::编辑框6));
+      }
+      if (done == 4) box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
       WriteText(ids::编辑框6, Text(text));
-      whole.setNarrowText(Text(text));
-      ASSERT_TRUE(box->document()->toRawText() == whole.document()->toRawText())
+      ASSERT_TRUE(box->document()->toRawText() == written_whole(text))
           << "round " << round << ", change " << change << " at " << at;
-      if (!caret_moved) {
+      if (done == 0 || done > 3) {
         EXPECT_LT(added, 200) << "only the change goes in";
+      } else {
+        EXPECT_GT(added, 1000) << "written whole after " << done;
       }
       EXPECT_EQ(box->textCursor().position(), 0);
       EXPECT_FALSE(box->textCursor().hasSelection());
       EXPECT_FALSE(box->document()->isUndoAvailable());
       EXPECT_EQ(box->verticalScrollBar()->value(), 0);
-      EXPECT_TRUE(Bytes(ReadText(ids::编辑框6)) == text);
     }
   }
   // What the user then types goes in at the caret, before the rest.
-  box->setFocus();
   QTest::keyClicks(box, QStringLiteral("Z"));
-  EXPECT_TRUE(box->document()->toRawText() == QStringLiteral("Z") + whole.document()->toRawText());
+  EXPECT_TRUE(box->document()->toRawText() == QStringLiteral("Z") + written_whole(text));
+
+  // A box the user has changed is written whole, even where it reads back as the text to come: half
+  // of a UTF-16 pair put in alone reads as a question mark, but it is not the one a write puts in.
+  text = std::string(70 * 1024, 'a');
+  WriteText(ids::编辑框6, Text(text));
+  QTextCursor(box->document()).insertText(QString(QChar(0xD83D)));
+  box->moveCursor(QTextCursor::Start);
+  text = Bytes(ReadText(ids::编辑框6)) + "z";
+  ASSERT_EQ(text.substr(0, 2), "?a");
+  WriteText(ids::编辑框6, Text(text));
+  EXPECT_TRUE(box->document()->toRawText() == written_whole(text));
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ QString ToToolkitText(std::string_view narrow) {
   QString text(static_cast<qsizetype>(narrow.size()), Qt::Uninitialized);
   const std::size_t units = narrow::ToUtf16(narrow, reinterpret_cast<char16_t*>(text.data()));
   text.truncate(static_cast<qsizetype>(units));
+  // A CR or an LF comes from its own byte only: markup on one line has none to compact.
+  const bool breaks = std::memchr(narrow.data(), '\r', narrow.size()) != nullptr ||
+                      std::memchr(narrow.data(), '\n', narrow.size()) != nullptr;
+  if (!breaks) return text;
   return CompactLineBreaks(std::move(text), kLoneCr, kLoneLf, false);
 }
 

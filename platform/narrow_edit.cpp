@@ -79,15 +79,12 @@ bool NarrowMultiLineEdit::PatchTo(const Text& text) {
   const std::size_t shown = static_cast<std::size_t>(document()->characterCount() - 1);
   const std::size_t taken_out =
       ToolkitLength(old_text.substr(change.start, change.old_end - change.start));
-  std::size_t start = 0;
-  if (change.start <= old_text.size() / 2) {
-    start = ToolkitLength(old_text.substr(0, change.start));
-  } else {
-    const std::size_t rest = ToolkitLength(old_text.substr(change.start));
-    if (rest > shown) return false;
-    start = shown - rest;
-  }
-  if (start + taken_out > shown) return false;  // the box holds some other text: written whole
+  // Only the shorter of the parts before and after the change is counted.
+  const bool from_start = change.start <= old_text.size() - change.old_end;
+  const std::size_t counted = ToolkitLength(from_start ? old_text.substr(0, change.start)
+                                                       : old_text.substr(change.old_end));
+  if (counted + taken_out > shown) return false;  // the box holds some other text: written whole
+  const std::size_t start = from_start ? counted : shown - counted - taken_out;
   const QString added = ToToolkitText(new_text.substr(change.start, put_in));
 
   // As for a whole new text: no undoing, the view at the top.

@@ -10,7 +10,8 @@
 
 #include "conversion_shuffles.h"
 
-#define VORLANTA_WIDEST __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,bmi2,popcnt")))
+#define VORLANTA_WIDEST \
+  __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,bmi,bmi2,popcnt")))
 
 namespace vorlanta::glow::wide {
 namespace {
@@ -55,6 +56,15 @@ VORLANTA_WIDEST inline char* PutSpacedEight(const unsigned char* at, unsigned ke
   return out + length;
 }
 
+// A mask register's bits, moved to a general register for the marks' arithmetic. Left to itself
+// the compiler works the marks out in mask registers, whose moves to and from general registers
+// are slow and whose spills put a store and a load on the path from one block to the next.
+inline std::uint64_t Scalar(__mmask64 bits) {
+  std::uint64_t scalar = bits;
+  asm("" : "+r"(scalar));
+  return scalar;
+}
+
 // The keys of the eight groups of four bytes that `a` and `b` begin with, one key a byte: the
 // group's four bits of `a` in its low half, of `b` in its high half.
 VORLANTA_WIDEST inline std::uint64_t GroupKeys(std::uint64_t a, std::uint64_t b) {
@@ -66,7 +76,8 @@ VORLANTA_WIDEST inline std::uint64_t GroupKeys(std::uint64_t a, std::uint64_t b)
 bool WidestAvailable() noexcept {
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
-         __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+         __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+         __builtin_cpu_supports("popcnt");
 }
 
 VORLANTA_WIDEST std::size_t WidestGrowth(const unsigned char* source, std::size_t size,
@@ -103,9 +114,10 @@ VORLANTA_WIDEST std::size_t ConvertBlocksWidest(const unsigned char* source, std
     const unsigned char* const at = source + pos;
     const __m512i v = _mm512_loadu_si512(at);
     const bool next_is_line_feed = pos + kBlock < size && at[kBlock] == '\n';
-    const auto [a, b] = MarkBlock(_mm512_movepi8_mask(v), _mm512_cmpeq_epi8_mask(v, spaces),
-                                  _mm512_cmpeq_epi8_mask(v, returns),
-                                  _mm512_cmpeq_epi8_mask(v, line_feeds), next_is_line_feed, carry);
+    const auto [a, b] =
+        MarkBlock(Scalar(_mm512_movepi8_mask(v)), Scalar(_mm512_cmpeq_epi8_mask(v, spaces)),
+                  Scalar(_mm512_cmpeq_epi8_mask(v, returns)),
+                  Scalar(_mm512_cmpeq_epi8_mask(v, line_feeds)), next_is_line_feed, carry);
     if ((a | b) == 0) {  // 64 bytes that stay as they are
       _mm512_storeu_si512(out, v);
       out += kBlock;

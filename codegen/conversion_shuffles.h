@@ -23,9 +23,11 @@ struct Builder {
   unsigned key;
   std::uint8_t length = 0;
 
+  // Lanes past the register's last are left out; the length still counts them.
   constexpr void Put(int first, int count) {
-    for (int i = 0; i < count; ++i)
-      table.lanes[key][length++] = static_cast<std::uint8_t>(first + i);
+    for (int i = 0; i < count; ++i, ++length) {
+      if (length < kLanes) table.lanes[key][length] = static_cast<std::uint8_t>(first + i);
+    }
   }
 };
 
@@ -57,10 +59,9 @@ constexpr Table<kLanes> Groups(int space_lane, int paragraph_lane, std::uint8_t 
 }
 
 // Eight input bytes without a line break, up to 48 output bytes. Bit i of the key marks byte i as
-// a space.
+// a space. A table of fewer than 48 lanes serves only the keys whose output fits it.
 template <std::size_t kLanes>
 constexpr Table<kLanes> Spaced(int space_lane, std::uint8_t unused) {
-  static_assert(kLanes >= 48);
   Table<kLanes> table{};
   for (unsigned key = 0; key < 256; ++key) {
     table.lanes[key].fill(unused);

@@ -20,8 +20,11 @@ constexpr std::size_t kBlock = 64;
 
 // A group of four bytes is picked from two registers of 32 lanes: the four bytes repeated, and
 // "&nbsp;" at lanes 32 to 37 and "</P>" at 38 to 41. Eight bytes without a line break are picked
-// from two of 64: the eight repeated, and "&nbsp;" at lanes 64 to 69.
+// the same way, the eight repeated, where their output fits 32 bytes (up to four spaces, as in
+// nearly all prose); else from two registers of 64: the eight repeated, and "&nbsp;" at lanes 64
+// to 69. A permute of 64 lanes costs this processor half as much again as one of 32.
 constexpr auto kGroups = shuffles::Groups<32>(32, 38, 0);
+constexpr auto kSpacedShort = shuffles::Spaced<32>(32, 0);
 constexpr auto kSpaced = shuffles::Spaced<64>(64, 0);
 
 VORLANTA_WIDEST inline char* PutGroup(const unsigned char* at, unsigned key, __m256i constants,
@@ -37,21 +40,20 @@ VORLANTA_WIDEST inline char* PutGroup(const unsigned char* at, unsigned key, __m
 }
 
 VORLANTA_WIDEST inline char* PutSpacedEight(const unsigned char* at, unsigned key,
-                                            __m512i constants, char* out) {
+                                            __m256i constants, __m512i wide_constants, char* out) {
   std::uint64_t eight = 0;
   std::memcpy(&eight, at, 8);
-  const __m512i source = _mm512_set1_epi64(static_cast<long long>(eight));
-  const __m512i lanes = _mm512_load_si512(kSpaced.lanes[key].data());
-  const __m512i picked = _mm512_permutex2var_epi8(source, lanes, constants);
   const unsigned length = kSpaced.lengths[key];
-  // Two narrower stores cost about what one of 64 bytes costs, and prose seldom needs the second.
-  // (The halves are taken with a zeroing mask: this compiler's plain cast and extract leave a
-  // register "undefined" and warn of it.)
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                      _mm512_maskz_extracti64x4_epi64(0xFF, picked, 0));
-  if (length > 32) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
-                        _mm512_maskz_extracti64x4_epi64(0xFF, picked, 1));
+  if (length <= 32) {
+    const __m256i source = _mm256_set1_epi64x(static_cast<long long>(eight));
+    const __m256i lanes =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(kSpacedShort.lanes[key].data()));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permutex2var_epi8(source, lanes, constants));
+  } else {
+    const __m512i source = _mm512_set1_epi64(static_cast<long long>(eight));
+    const __m512i lanes = _mm512_load_si512(kSpaced.lanes[key].data());
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi8(source, lanes, wide_constants));
   }
   return out + length;
 }
@@ -125,7 +127,7 @@ VORLANTA_WIDEST std::size_t ConvertBlocksWidest(const unsigned char* source, std
       for (int eight = 0; eight < 8; ++eight) {
         const int shift = 8 * eight;
         if ((b >> shift & 0xFF) == 0) {  // spaces, and no line break
-          out = PutSpacedEight(at + shift, static_cast<unsigned>(a >> shift & 0xFF),
+          out = PutSpacedEight(at + shift, static_cast<unsigned>(a >> shift & 0xFF), constants,
                                space_constants, out);
         } else {
           const std::uint64_t keys = GroupKeys(a >> shift, b >> shift);

@@ -15,15 +15,14 @@ struct Carry {
 };
 
 // The first bytes of two-byte characters, among the bytes of 0x80 and above (`high`), when byte
-// 0 is the second byte of one if `second`. In each run of high bytes the characters pair up from
-// the run's start: its first, third, fifth byte begin one. Adding a run's start bit to the run
+// 0 stands at a character boundary. In each run of high bytes the characters pair up from the
+// run's start: its first, third, fifth byte begin one. Adding a run's start bit to the run
 // carries through it and clears it, which picks out the runs that start at an even place.
-constexpr std::uint64_t FirstBytes(std::uint64_t high, bool second) {
+constexpr std::uint64_t FirstBytes(std::uint64_t high) {
   constexpr std::uint64_t kEvenBits = 0x5555555555555555ULL;
-  const std::uint64_t open = high & ~static_cast<std::uint64_t>(second);
-  const std::uint64_t starts = open & ~(open << 1);
-  const std::uint64_t even_runs = open & ~(open + (starts & kEvenBits));
-  const std::uint64_t odd_runs = open & ~even_runs;
+  const std::uint64_t starts = high & ~(high << 1);
+  const std::uint64_t even_runs = high & ~(high + (starts & kEvenBits));
+  const std::uint64_t odd_runs = high & ~even_runs;
   return (even_runs & kEvenBits) | (odd_runs & ~kEvenBits);
 }
 
@@ -45,7 +44,7 @@ constexpr Marks MarkBlock(std::uint64_t high, std::uint64_t spaces, std::uint64_
                           std::uint64_t line_feeds, bool next_is_line_feed, Carry& carry) {
   const std::uint64_t first_run = high & ~(high + 1);  // the high bytes the block starts with
   const std::uint64_t carried = 0 - static_cast<std::uint64_t>(carry.second);
-  const std::uint64_t first_bytes = FirstBytes(high, false) ^ (first_run & carried);
+  const std::uint64_t first_bytes = FirstBytes(high) ^ (first_run & carried);
   const bool second = high == ~std::uint64_t{0} ? carry.second : (first_bytes >> 63) != 0;
   const std::uint64_t seconds = first_bytes << 1 | static_cast<std::uint64_t>(carry.second);
   const std::uint64_t feeds = line_feeds >> 1 | static_cast<std::uint64_t>(next_is_line_feed) << 63;

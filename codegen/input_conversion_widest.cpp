@@ -22,7 +22,7 @@ constexpr std::size_t kBlock = 64;
 // "&nbsp;" at lanes 32 to 37 and "</P>" at 38 to 41. Eight bytes without a line break are picked
 // the same way, the eight repeated, where their output fits 32 bytes (up to four spaces, as in
 // nearly all prose); else from two registers of 64: the eight repeated, and "&nbsp;" at lanes 64
-// to 69. A permute of 64 lanes costs this processor half as much again as one of 32.
+// to 69. A permute of 64 lanes costs half as much again as one of 32 (measured on AMD Zen 4).
 constexpr auto kGroups = shuffles::Groups<32>(32, 38, 0);
 constexpr auto kSpacedShort = shuffles::Spaced<32>(32, 0);
 constexpr auto kSpaced = shuffles::Spaced<64>(64, 0);

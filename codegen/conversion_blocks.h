@@ -37,20 +37,19 @@ struct Marks {
 // byte after the block is an LF; moves `carry` on past the block.
 //
 // The pairing is worked out as if the block began at a character boundary. Carrying in the second
-// byte of a character only turns over the pairing of the run of high bytes at the block's start,
-// and changes what is carried out only when that run fills the block. So from one block to the
-// next the work waits on one select, not on the whole pairing.
+// byte of a character only turns over the pairing of the run of high bytes at the block's start
+// (and so what is carried out, where that run fills the block). From one block to the next the
+// work then waits on that turn alone, not on the whole pairing.
 constexpr Marks MarkBlock(std::uint64_t high, std::uint64_t spaces, std::uint64_t returns,
                           std::uint64_t line_feeds, bool next_is_line_feed, Carry& carry) {
   const std::uint64_t first_run = high & ~(high + 1);  // the high bytes the block starts with
   const std::uint64_t carried = 0 - static_cast<std::uint64_t>(carry.second);
   const std::uint64_t first_bytes = FirstBytes(high) ^ (first_run & carried);
-  const bool second = high == ~std::uint64_t{0} ? carry.second : (first_bytes >> 63) != 0;
   const std::uint64_t seconds = first_bytes << 1 | static_cast<std::uint64_t>(carry.second);
   const std::uint64_t feeds = line_feeds >> 1 | static_cast<std::uint64_t>(next_is_line_feed) << 63;
   const std::uint64_t breaks = returns & ~seconds & feeds;  // the CRs of CR LFs
   const std::uint64_t skipped = breaks << 1 | static_cast<std::uint64_t>(carry.line_feed);
-  carry = {second, (breaks >> 63) != 0};
+  carry = {(first_bytes >> 63) != 0, (breaks >> 63) != 0};
   return {(spaces & ~seconds) | skipped, breaks | skipped};
 }
 

@@ -2,6 +2,8 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds and runs every test
 # make install / make uninstall   into ~/.local, or PREFIX=... (and DESTDIR=... to stage)
+# The tests and the benchmarks are built for make test and make bench alone: the program's own
+# build needs neither their packages nor theirs.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
@@ -10,11 +12,15 @@ CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 300
 PREFIX     ?= $(HOME)/.local
 
-.PHONY: run test main-test build deps-run deps-test configure sanitize-test fuzz-test fuzz bench \
+.PHONY: run test main-test deps-build deps-run deps-test sanitize-test fuzz-test fuzz bench \
         format format-check install uninstall
 
+# What a build for the program alone, and one with its tests and benchmarks, asks of CMake.
+PROGRAM_ONLY = -DVORLANTA_TESTS=OFF -DVORLANTA_BENCH=OFF
+WITH_TESTS   = -DVORLANTA_TESTS=ON -DVORLANTA_BENCH=ON
+
 run: deps-run
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(PROGRAM_ONLY) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS) --target vorlanta
 	scripts/run.sh $(BUILD)/vorlanta
 
@@ -40,7 +46,7 @@ test: deps-test
 main-test:
 	@echo "Building and testing in $(BUILD)"
 	@$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANTA_WERROR=ON \
-	  $(CMAKE_ARGS)
+	  $(WITH_TESTS) $(CMAKE_ARGS)
 	@cmake --build $(BUILD) -j $(JOBS) $(QUIET_BUILD)
 	@scripts/with-x-server scripts/ctest-brief tests --test-dir $(BUILD) --output-on-failure \
 	  -j $(JOBS) --timeout 600
@@ -49,7 +55,7 @@ main-test:
 sanitize-test:
 	@echo "Building and testing in $(SAN_BUILD), under the sanitizers"
 	@$(CONFIGURE) -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLANTA_GUI=OFF \
-	  -DVORLANTA_SANITIZE=ON -DVORLANTA_WERROR=ON -DVORLANTA_BENCH=OFF
+	  -DVORLANTA_SANITIZE=ON -DVORLANTA_WERROR=ON -DVORLANTA_TESTS=ON -DVORLANTA_BENCH=OFF
 	@cmake --build $(SAN_BUILD) -j $(JOBS) $(QUIET_BUILD)
 	@scripts/ctest-brief sanitizer --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
 
@@ -63,7 +69,7 @@ fuzz_found = $$(rm -rf $(FUZZ_BUILD)/fuzz-found/$(1) && mkdir -p $(FUZZ_BUILD)/f
 fuzz-test:
 	@echo "Building and fuzzing in $(FUZZ_BUILD)"
 	@$(CONFIGURE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANTA_GUI=OFF \
-	  -DVORLANTA_FUZZ=ON -DVORLANTA_BENCH=OFF -DVORLANTA_WERROR=ON \
+	  -DVORLANTA_FUZZ=ON $(PROGRAM_ONLY) -DVORLANTA_WERROR=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target replace_subtext_fuzzer glow_markup_fuzzer \
 	  $(QUIET_BUILD)
@@ -88,7 +94,7 @@ X_SERVER := scripts/with-x-server
 bench_run = { $(2); echo $$? > $(BENCH_RESULTS)/$(1).status; } | tee $(BENCH_RESULTS)/$(1).txt
 
 bench: deps-test
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WITH_TESTS) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS) --target markup_bench preview_bench narrow_codec_bench \
 	  memory_bench edit_box_bench vorlanta vorlanta-markup
 	rm -rf $(BENCH_RESULTS) && mkdir -p $(BENCH_RESULTS) && cat /proc/loadavg > $(BENCH_RESULTS)/load-start
@@ -108,8 +114,9 @@ bench: deps-test
 # taken as it is, is where they will lie on the target system.
 install_prefix = $(if $(DESTDIR),$(PREFIX),$$(realpath -m -- "$(PREFIX)"))
 
-install: deps-run
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+# Only the build packages are asked for, which a packager's build root holds already.
+install: deps-build
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(PROGRAM_ONLY) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS) --target vorlanta vorlanta-markup
 	cmake --install $(BUILD) --prefix "$(install_prefix)" --strip
 
@@ -126,6 +133,9 @@ format-check:
 	@files=$$(git ls-files '*.cpp' '*.h') && [ -n "$$files" ] || \
 	  { echo "format: no sources listed (not a git checkout?)"; exit 1; }; \
 	clang-format --dry-run -Werror $$files && echo "format: every source as clang-format leaves it"
+
+deps-build:
+	@scripts/install-deps.sh build
 
 deps-run:
 	@scripts/install-deps.sh run

@@ -1,23 +1,36 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the Debian packages that building and running (run) or testing (test) needs, when
-# they are missing. Uses sudo when not run as root.
+# Installs the Debian packages that one of the make file's jobs needs, when they are missing:
+#   build  building and installing the program (what a packager's build root holds)
+#   run    that, and running it: its fonts, its clipboard keeper, and a virtual display for a
+#          machine without one
+#   test   that, and every test and benchmark
+#   deb    building the Debian package and checking it
+# Uses sudo when not run as root.
 set -euo pipefail
 
+# libxkbcommon-dev: the toolkit's CMake package for Qt Gui looks for it, and says so without it.
+build_packages=(build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-webengine-dev libgl-dev libxcb1-dev libxkbcommon-dev libicu-dev)
 # WenQuanYi Zen Hei draws the CJK ideographs of the first plane, HanaMin those beyond it
-# (Extension B and on), for the toolkit's widgets and the web engine alike. libxkbcommon-dev: the
-# toolkit's CMake package for Qt Gui looks for it, and says so without it.
-run_packages=(build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-webengine-dev libgl-dev libxcb1-dev libxkbcommon-dev libicu-dev
-  fonts-wqy-zenhei fonts-hanazono xvfb x11-utils imagemagick libgl1-mesa-dri python3 xclip)
+# (Extension B and on), for the toolkit's widgets and the web engine alike. xclip keeps the
+# copied code after the program has closed. Xvfb, x11-utils, imagemagick and python3 start the
+# program on a virtual display and take its screenshot when no display is reachable.
+run_packages=("${build_packages[@]}" fonts-wqy-zenhei fonts-hanazono libgl1-mesa-dri xclip
+  xvfb x11-utils imagemagick python3)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-  clang clang-format libclang-rt-14-dev desktop-file-utils appstream groff-base openbox xdotool xclip wmctrl
-  chromium firefox-esr xfce4-clipman)
+  clang clang-format libclang-rt-14-dev desktop-file-utils appstream groff-base openbox xdotool
+  wmctrl chromium firefox-esr xfce4-clipman)
+# The package's own build dependencies (debian/control) and the tools that build and check it.
+deb_packages=("${build_packages[@]}" debhelper dpkg-dev fakeroot lintian devscripts
+  libgtest-dev libgmock-dev python3)
 
 case "${1:-run}" in
+  build) wanted=("${build_packages[@]}") ;;
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  deb) wanted=("${deb_packages[@]}") ;;
+  *) echo "usage: $0 build|run|test|deb" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -332,7 +332,9 @@ class FullFileSystemTest : public WriteToFileTest {
     if (!mounted_) GTEST_SKIP() << "no small file system can be mounted here";
   }
   void TearDown() override {
-    if (mounted_) std::system(("umount '" + folder_.string() + "'").c_str());
+    // Nothing is left to do where the unmount fails: the folder then goes with the file system.
+    if (mounted_ && std::system(("umount '" + folder_.string() + "'").c_str()) != 0)
+      mounted_ = false;
     WriteToFileTest::TearDown();
   }
   bool mounted_ = false;

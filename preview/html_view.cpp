@@ -21,6 +21,7 @@
 #include "core/narrow_codec.h"
 #include "core/run_directory.h"
 #include "engine_start.h"
+#include "no_page_windows.h"
 #include "notice_page.h"
 #include "own_scripts.h"
 #include "page_files.h"
@@ -128,6 +129,7 @@ HtmlViewControl::HtmlViewControl(WindowId window, const ControlRecord& record, Q
   host->setFocusProxy(view_);
 
   view_->setContextMenuPolicy(Qt::NoContextMenu);  // its entries lead to dialogs
+  new NoPageWindows(view_);
   MakePage();
   if (!properties.address.empty()) Navigate(Text(properties.address));
 }

@@ -178,35 +178,77 @@ INSTANTIATE_TEST_SUITE_P(Pages, StubbornPageTest, ::testing::ValuesIn(kStubbornP
 
 // A page opens no picker or dialog of its own: a click on a colour, date or file input, or on a
 // list, shows nothing over the window and leaves the input box free.
-TEST_F(PageReachTest, AClickOnAPickerInThePageOpensNothing) {
-  const char* inputs[] = {"<input type=color", "<input type=date", "<input type=file",
-                          "<select><option>a<option>b</select"};
-  for (const char* input : inputs) {
-    SCOPED_TRACE(input);
-    ASSERT_TRUE(ShowInPreview(Text(std::string("<body style=margin:0>") + input +
-                                   " style=\"width:300px;height:100px;margin:0\">")));
+// The kinds of the visible windows of the process other than the main window, which the test
+// then closes.
+std::string OtherWindowsShown() {
+  std::string shown;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible() && widget != WidgetOf(ids::编辑框1)->window()) {
+      shown += std::string(shown.empty() ? "" : ", ") + widget->metaObject()->className();
+      widget->close();
+    }
+  }
+  return shown;
+}
+
+TEST_F(PageReachTest, AClickOrTypingOnAPickerInThePageOpensNothing) {
+  const std::string area = " style=\"width:300px;height:100px;margin:0;display:block\"";
+  struct Case {
+    const char* name;
+    std::string markup;
+    bool typed;  // typed into after the click, rather than a space pressed
+  };
+  const Case cases[] = {
+      {"a colour input", "<input type=color" + area + ">", false},
+      {"a date input", "<input type=date" + area + ">", false},
+      {"a file input", "<input type=file" + area + ">", false},
+      {"a list", "<select" + area + "><option>a<option>b</select>", false},
+      {"a colour input in a shadow root",
+       "<div><template shadowroot=open><input type=color" + area + "></template></div>", false},
+      {"a colour input in a closed shadow root",
+       "<div><template shadowroot=closed><input type=color" + area + "></template></div>", false},
+      {"a colour input in a shadow root in a shadow root",
+       "<div><template shadowroot=open><p><template shadowroot=open><input type=color" + area +
+           "></template></p></template></div>",
+       false},
+      {"a label around a colour input", "<label" + area + ">颜色 colour <input type=color></label>",
+       false},
+      {"a label for a colour input",
+       "<label for=c" + area + ">颜色 colour</label><input id=c type=color>", false},
+      {"a list in a shadow root",
+       "<div><template shadowroot=open><select" + area +
+           "><option>a<option>b</select></template></div>",
+       false},
+      {"a text input with suggestions",
+       "<input list=fruit" + area +
+           "><datalist id=fruit><option value=apple><option value=apricot></datalist>",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ShowInPreview(Narrow("<body style=margin:0>" + c.markup)));
     // The page's own scripts do not run: the glow script's world listens for the key's end,
     // which comes after what the click and the key make the page do.
     RunInPage(
         QStringLiteral("document.addEventListener('keyup', () => "
                        "document.body.setAttribute('data-key-seen', '')); 1"));
-    QWidget* area = HtmlView()->view()->focusProxy();
-    ASSERT_NE(area, nullptr);
-    const auto before = QApplication::topLevelWidgets().size();
-    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(40, 40));
-    QTest::keyClick(area, Qt::Key_Space);
+    QWidget* view_area = HtmlView()->view()->focusProxy();
+    ASSERT_NE(view_area, nullptr);
+    QTest::mouseClick(view_area, Qt::LeftButton, {}, QPoint(40, 40));
+    if (c.typed) {
+      QTest::keyClicks(view_area, QStringLiteral("ap"));
+    } else {
+      QTest::keyClick(view_area, Qt::Key_Space);
+    }
     EXPECT_TRUE(PageSays(QStringLiteral("document.body.hasAttribute('data-key-seen')")))
         << "the page had the click and the key";
+    // A window asked for comes through the engine's browser side: once more round to the page
+    // and back, and the events that came meanwhile.
+    RunInPage(QStringLiteral("1"));
+    QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    int shown = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (widget->isVisible() && widget != WidgetOf(ids::编辑框1)->window()) ++shown;
-    }
-    EXPECT_EQ(shown, 0) << "windows before: " << before;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (widget->isVisible() && widget != WidgetOf(ids::编辑框1)->window()) widget->close();
-    }
+    EXPECT_EQ(OtherWindowsShown(), "");
   }
 }
 

@@ -24,7 +24,9 @@
 // may have changed since. A page is not patched where a load would start something anew that the
 // page shown has moved on from: once the user has scrolled, clicked, typed, selected or focused
 // anything in it, while anything in it is animated, and where it holds form fields, frames,
-// templates, marquees, progress bars or a refresh.
+// templates, marquees, progress bars or a refresh. A page is not written over one whose meta
+// elements leave something in the document beyond the page itself (a refresh still to come, a
+// security policy, a colour scheme), which the page written would keep.
 (function () {
   'use strict';
 
@@ -39,6 +41,14 @@
   const LIVELY = 'input, textarea, select, progress, iframe, frame, frameset, object, embed, ' +
                  'template, marquee, video, audio, animate, animateMotion, animateTransform, ' +
                  'set, discard, meta[http-equiv="refresh" i]';
+  // What a page's meta elements may leave in the document that shows it beyond the page itself,
+  // which a page written over it would keep and a load would not: a refresh still to come, a
+  // security policy, a colour scheme, a language. Only the ones that leave nothing are known
+  // here; a page with any other is left by a load.
+  const LEAVES_NOTHING = 'meta[charset], meta[http-equiv="content-type" i], ' +
+                         'meta[name="description" i], meta[name="keywords" i], ' +
+                         'meta[name="author" i], meta[name="generator" i], ' +
+                         'meta[name="copyright" i], meta[name="robots" i]';
   // The largest page kept: as many elements and characters of text as some 4 MB of glow markup
   // make, which is as large as a page is patched.
   const LARGEST_KEPT_ELEMENTS = 100000;
@@ -187,6 +197,14 @@
            document.getAnimations().length === 0 && !document.querySelector(LIVELY);
   }
 
+  // Whether the document shown holds state of its own page's that a write would leave behind.
+  function leavesState() {
+    for (const meta of document.getElementsByTagName('meta')) {
+      if (!meta.matches(LEAVES_NOTHING)) return true;
+    }
+    return false;
+  }
+
   function write(html) {
     document.open();
     // Out of layout until the glow is drawn, as a load keeps it: laid out once, not twice.
@@ -212,7 +230,7 @@
     if (!patchable && !mayWrite) return false;
     const html = decode(encoded, codePage);
     if (patchable && patch(html)) return true;
-    if (!mayWrite) return false;
+    if (!mayWrite || leavesState()) return false;
     write(html);
     return true;
   };

@@ -10,6 +10,7 @@
 
 #include "page_probe.h"
 #include "preview/html_view.h"
+#include "preview/page_scheme.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {
@@ -24,7 +25,10 @@ const QString kDocumentProbe = QStringLiteral(R"js(JSON.stringify({
   base: document.baseURI,
   markup: document.documentElement.outerHTML,
   inert: [...document.querySelectorAll('input,select')].map(e => e.inert),
-  images: [...document.images].map(image => image.src),
+  images: [...document.images].map(image => image.src + ' ' + image.naturalWidth),
+  colour: getComputedStyle(document.body || document.documentElement).color,
+  location: location.href,
+  shadows: [...document.querySelectorAll('*')].filter(e => e.shadowRoot).length,
   scrolled: [scrollX, scrollY],
   selected: getSelection().rangeCount,
   texts: (() => {
@@ -129,6 +133,80 @@ TEST_F(InPlaceTest, APageWrittenInPlaceIsWhatALoadOfItsFileGives) {
       {"an empty page", ""},
   };
   for (const Case& c : cases) ExpectTheSameBothWays(Narrow(c.utf8), c.name);
+}
+
+// Until the page has settled: its load event has come, and its images have loaded or failed.
+const QString kSettled = QStringLiteral(
+    "String(document.readyState === 'complete' && [...document.images].every(i => i.complete))");
+
+void WaitUntilSettled() {
+  for (int tries = 0; tries < 400 && RunInPage(kSettled) != QStringLiteral("true"); ++tries) {
+    QTest::qWait(25);
+  }
+}
+
+// A page that leaves something of its own behind in the document that shows it (a refresh to
+// come, a security policy, a colour scheme), and the page after it: shown after it, the page is
+// what a load of its own file gives, and nothing of the one before lasts. A refresh is given the
+// time that the same page loaded on its own, after the preview had it and before the page after
+// it came, takes to follow its own.
+TEST_F(InPlaceTest, NothingOfThePageBeforeOutlastsItInThePageShownAfter) {
+  QImage image(10, 10, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString((folder_ / "pic.png").string())));
+  std::ofstream(folder_ / "other.htm") << "<p id=other>another page</p>";
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+    bool refreshes;  // the page before refreshes itself after 2 s
+  };
+  const Case cases[] = {
+      {"a refresh to another page",
+       "<meta http-equiv=\"refresh\" content=\"2;url=other.htm\"><p>刷新 soon</p>",
+       "<p>the next page 下一页</p>", true},
+      {"a refresh to come, then a page with a later one",
+       "<meta http-equiv=refresh content=\"2; url=other.htm\"><p>soon",
+       "<meta http-equiv=refresh content=\"5; url=other.htm\"><p>later", true},
+      {"a security policy that refuses images",
+       "<meta http-equiv=\"Content-Security-Policy\" content=\"img-src 'none'\"><p>policy</p>",
+       "<p>an image 图片</p><img src=\"pic.png\">", false},
+      {"a dark colour scheme", "<meta name=color-scheme content=dark><p>dark 暗</p>",
+       "<p>light 亮</p>", false},
+      {"a dark colour scheme, then a page with text alone",
+       "<meta name=color-scheme content=dark><p>dark 暗</p>", "light 亮", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ShowInPreview(Text("<p>the page before</p>")));
+    ASSERT_TRUE(ShowInPreview(Narrow(c.before)));
+    // The same page loaded on its own, after the preview had it, as a clock for its refresh.
+    std::ofstream(folder_ / "before.htm", std::ios::binary) << Bytes(Narrow(c.before));
+    QWebEnginePage clock(Page()->profile());
+    if (c.refreshes) {
+      QSignalSpy loaded(&clock, &QWebEnginePage::loadFinished);
+      clock.load(PageUrl(QString::fromStdString((folder_ / "before.htm").string())));
+      ASSERT_TRUE(loaded.wait(10000));
+    }
+    QSignalSpy navigated(Page(), &QWebEnginePage::urlChanged);
+    ASSERT_TRUE(ShowInPreview(Narrow(c.after)));
+    if (c.refreshes) {
+      for (int tries = 0; tries < 400 && !clock.url().toString().endsWith("other.htm"); ++tries) {
+        QTest::qWait(25);
+      }
+      ASSERT_TRUE(clock.url().toString().endsWith("other.htm")) << "the clock's refresh came";
+      RunInPage(QStringLiteral("1"));
+    }
+    WaitUntilSettled();
+    const QString shown = RunInPage(kDocumentProbe);
+    EXPECT_EQ(navigated.count(), 0) << "the preview left the page file";
+    HtmlView()->ShowNotice(QStringLiteral("<p>a notice</p>"));
+    QSignalSpy notice(HtmlView(), &HtmlViewControl::shown);
+    ASSERT_TRUE(notice.wait(10000));
+    ASSERT_TRUE(ShowInPreview(Narrow(c.after)));
+    WaitUntilSettled();
+    EXPECT_EQ(shown.toStdString(), RunInPage(kDocumentProbe).toStdString());
+  }
 }
 
 TEST_F(InPlaceTest, NoScriptOfThePageRunsWhenItIsWrittenInPlace) {
@@ -281,10 +359,6 @@ TEST_F(InPlaceTest, APageIsWrittenAnewWhereAPatchCouldDifferFromALoad) {
       {"a progress bar that moves",
        "<progress></progress><p>wait",
        "<progress></progress><p>waits",
-       {}},
-      {"a refresh to come",
-       "<meta http-equiv=refresh content=\"600; url=other.htm\"><p>soon",
-       "<meta http-equiv=refresh content=\"600; url=other.htm\"><p>sooner",
        {}},
       {"a page the user scrolled", long_page, long_page + "x",
        [] { RunInPage(QStringLiteral("scrollTo(0, 300); 1")); }},

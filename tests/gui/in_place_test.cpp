@@ -126,6 +126,8 @@ TEST_F(InPlaceTest, APageWrittenInPlaceIsWhatALoadOfItsFileGives) {
        "<p style=\"filter:glow(color=65280)\">quirks<table><tr><td>cell</table>after"},
       {"relative references and a base", "<img src=\"pic.png\"><img src=\"sub/pic%20two.png\">"},
       {"pickers", "<input type=color><select><option>a</select><input type=text>"},
+      {"a declarative shadow root",
+       "<div><template shadowroot=open><b>影子 shadow</b><input type=color></template></div>"},
       {"the page's own scripts and handlers",
        "<title>kept</title><script>document.title = 'ran';</script>"
        "<img src=missing.png onerror=\"document.title = 'ran'\">"

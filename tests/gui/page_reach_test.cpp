@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 // What a pasted page can reach from the preview: no local port, no network, no local file beyond
 // its own folder, and nothing that keeps the next preview from showing.
+#include <sys/inotify.h>
+#include <unistd.h>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QUdpSocket>
 #include <QWebEnginePage>
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
+#include "core/file_descriptor.h"
 #include "page_probe.h"
 #include "window_fixture.h"
 
@@ -63,6 +68,71 @@ class PageReachTest : public WindowTest {
 bool RefusedLoad(const QSignalSpy& loads) {
   return std::any_of(loads.begin(), loads.end(),
                      [](const QList<QVariant>& load) { return !load.at(0).toBool(); });
+}
+
+// The opening and closing of the files in a folder, as the kernel tells them: the most that
+// were open at once from the watch's start to the reading, or -1 when the kernel lost count.
+class OpenFilesWatch {
+ public:
+  explicit OpenFilesWatch(const fs::path& folder)
+      : watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    inotify_add_watch(watch_.get(), folder.c_str(), IN_OPEN | IN_CLOSE);
+  }
+  [[nodiscard]] int MostOpenAtOnce() {
+    alignas(inotify_event) char buffer[1 << 16];
+    for (ssize_t got; (got = read(watch_.get(), buffer, sizeof buffer)) > 0;) {
+      for (char* at = buffer; at < buffer + got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if ((event->mask & IN_Q_OVERFLOW) != 0) lost_ = true;
+        if ((event->mask & IN_OPEN) != 0) most_ = std::max(most_, ++open_);
+        if ((event->mask & IN_CLOSE) != 0) --open_;
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return lost_ ? -1 : most_;
+  }
+
+ private:
+  FileDescriptor watch_;
+  int open_ = 0;
+  int most_ = 0;
+  bool lost_ = false;
+};
+
+// A page that names thousands of files beside it shows every one of them, small and large, and
+// the program holds only a few of them open at once however many the page names: the
+// descriptors it may have stay for the engine's own work.
+TEST_F(PageReachTest, APageNamingThousandsOfFilesShowsThemAllWithFewOpenAtOnce) {
+  constexpr int kSmall = 2000;
+  constexpr int kLarge = 100;
+  QImage image(3, 2, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  ASSERT_TRUE(image.save(QString::fromStdString((folder_ / "0.png").string())));
+  // A large one is the same picture with bytes after its end, which an image's reader leaves.
+  fs::copy_file(folder_ / "0.png", folder_ / "large-0.png");
+  std::ofstream(folder_ / "large-0.png", std::ios::binary | std::ios::app)
+      << std::string(300 << 10, '\0');
+  std::string page = "<p>图片 images</p>";
+  for (int i = 0; i < kSmall + kLarge; ++i) {
+    const std::string name =
+        i < kSmall ? std::to_string(i) + ".png" : "large-" + std::to_string(i - kSmall) + ".png";
+    if (i != 0 && i != kSmall) {
+      fs::copy_file(folder_ / (i < kSmall ? "0.png" : "large-0.png"), folder_ / name);
+    }
+    page += "<img src=\"" + name + "\">";
+  }
+  OpenFilesWatch watch(folder_);
+  EXPECT_TRUE(ShowInPreview(Narrow(page)));
+  EXPECT_TRUE(PageSays(QStringLiteral(
+      "document.readyState === 'complete' && [...document.images].every(i => i.complete)")));
+  EXPECT_EQ(RunInPage(QStringLiteral(
+                          "String([...document.images].filter(i => i.naturalWidth !== 3).length)"))
+                .toStdString(),
+            "0")
+      << "images not shown, of " << kSmall + kLarge;
+  const int most_open = watch.MostOpenAtOnce();
+  EXPECT_GE(most_open, 1) << "files of the page's folder open at once";
+  EXPECT_LE(most_open, 64) << "files of the page's folder open at once";
 }
 
 TEST_F(PageReachTest, NothingInThePageReachesALocalPort) {

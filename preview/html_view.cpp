@@ -21,6 +21,7 @@
 #include "core/narrow_codec.h"
 #include "core/run_directory.h"
 #include "engine_start.h"
+#include "held_picture.h"
 #include "no_page_windows.h"
 #include "notice_page.h"
 #include "own_scripts.h"
@@ -130,6 +131,7 @@ HtmlViewControl::HtmlViewControl(WindowId window, const ControlRecord& record, Q
 
   view_->setContextMenuPolicy(Qt::NoContextMenu);  // its entries lead to dialogs
   new NoPageWindows(view_);
+  held_ = new HeldPicture(view_);
   MakePage();
   if (!properties.address.empty()) Navigate(Text(properties.address));
 }
@@ -151,7 +153,14 @@ void HtmlViewControl::MakePage() {
   connect(page, &QWebEnginePage::renderProcessTerminated, this, [this, page] {
     if (page == page_) QTimer::singleShot(0, this, &HtmlViewControl::ReplacePage);
   });
+  // What the view showed stays on screen while the next page loads, until that page has drawn.
+  connect(page, &QWebEnginePage::loadStarted, held_, &HeldPicture::Hold);
+  connect(page, &GuardedPage::shown, this, [this, page] {
+    if (page == page_) held_->ReleaseWhenDrawn(page);
+  });
   connect(page, &GuardedPage::shown, this, &HtmlViewControl::shown);
+  // A new page is blank until it has loaded: the one before stays on screen meanwhile.
+  if (page_ != nullptr) held_->Hold();
   view_->setPage(page);
   if (page_ != nullptr) page_->deleteLater();
   page_ = page;
@@ -181,6 +190,7 @@ void HtmlViewControl::ReplacePage() {
 
 void HtmlViewControl::ShowStopped() {
   stopped_ = true;
+  held_->Drop();
   auto* notice = new QLabel(platform::ToToolkitText(EngineStoppedText()), view_->parentWidget());
   notice->setWordWrap(true);
   notice->setAlignment(Qt::AlignCenter);

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "forms/control.h"
 #include "guarded_page.h"
+#include "held_picture.h"
 #include "page_files.h"
 
 namespace vorlanta {
@@ -65,6 +66,7 @@ class HtmlViewControl : public Control {
   PageFiles* files_;
   QWebEngineProfile* profile_;
   GuardedPage* page_ = nullptr;  // the view's page, a child of the view
+  HeldPicture* held_ = nullptr;  // over the view while a page loads, a child of the view
   std::function<void()> show_again_;
   int deaths_ = 0;             // page processes lost since the last request
   bool stopped_ = false;       // the engine runs no pages any more: the preview says so for good

@@ -52,27 +52,29 @@ void HeldPicture::ReleaseWhenDrawn(QWebEnginePage* page) {
   if (picture_ == nullptr || !picture_->isVisible()) return;
   const quint64 release = ++releases_;
   at_the_latest_.start();
-  page->runJavaScript(QStringLiteral("self.vorlantaFramesDrawn = false; requestAnimationFrame(() => "
-                                     "requestAnimationFrame(() => { self.vorlantaFramesDrawn = true; "
-                                     "})); 0"),
-                      QWebEngineScript::ApplicationWorld);
+  page->runJavaScript(
+      QStringLiteral("self.vorlantaFramesDrawn = false; requestAnimationFrame(() => "
+                     "requestAnimationFrame(() => { self.vorlantaFramesDrawn = true; "
+                     "})); 0"),
+      QWebEngineScript::ApplicationWorld);
   AskWhetherDrawn(page, release);
 }
 
 void HeldPicture::AskWhetherDrawn(QWebEnginePage* page, quint64 release) {
-  page->runJavaScript(
-      QStringLiteral("self.vorlantaFramesDrawn === true"), QWebEngineScript::ApplicationWorld,
-      [this, alive = QPointer<HeldPicture>(this), page = QPointer<QWebEnginePage>(page),
-       release](const QVariant& drawn) {
-        if (alive == nullptr || page == nullptr || release != releases_) return;
-        if (drawn.toBool()) {
-          Drop();
-        } else {
-          QTimer::singleShot(kAskEveryMs, this, [this, page, release] {
-            if (page != nullptr && release == releases_) AskWhetherDrawn(page, release);
-          });
-        }
-      });
+  page->runJavaScript(QStringLiteral("self.vorlantaFramesDrawn === true"),
+                      QWebEngineScript::ApplicationWorld,
+                      [this, alive = QPointer<HeldPicture>(this),
+                       page = QPointer<QWebEnginePage>(page), release](const QVariant& drawn) {
+                        if (alive == nullptr || page == nullptr || release != releases_) return;
+                        if (drawn.toBool()) {
+                          Drop();
+                        } else {
+                          QTimer::singleShot(kAskEveryMs, this, [this, page, release] {
+                            if (page != nullptr && release == releases_)
+                              AskWhetherDrawn(page, release);
+                          });
+                        }
+                      });
 }
 
 void HeldPicture::Drop() {

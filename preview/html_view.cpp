@@ -159,6 +159,9 @@ void HtmlViewControl::MakePage() {
     if (page == page_) held_->ReleaseWhenDrawn(page);
   });
   connect(page, &GuardedPage::shown, this, &HtmlViewControl::shown);
+  connect(page, &GuardedPage::sending, this, [this](const QUrl& url, const QByteArray& bytes) {
+    files_->HoldPage(PageFileNativePath(url), bytes);
+  });
   // A new page is blank until it has loaded: the one before stays on screen meanwhile.
   if (page_ != nullptr) held_->Hold();
   view_->setPage(page);
@@ -182,7 +185,7 @@ void HtmlViewControl::ReplacePage() {
       if (show_again_ && !stopped_) show_again_();
     });
   } else if (deaths_ == 2) {
-    page_->setHtml(PageStoppedNotice(), QUrl(QStringLiteral("about:blank")));
+    page_->ShowHtml(PageStoppedNotice());
   } else {
     ShowStopped();
   }
@@ -257,13 +260,12 @@ void HtmlViewControl::ShowPage(const Text& path, const Text& bytes) {
   const QByteArray held(bytes.data(), static_cast<qsizetype>(bytes.size()));
   const qsizetype shown = shown_bytes_;
   LeaveLargePageBehind(held.size());
-  files_->HoldPage(PageFileNativePath(url), held);
   Request([this, url, held, shown] { page_->Show(url, held, shown); });
 }
 
 void HtmlViewControl::ShowNotice(const QString& html) {
   LeaveLargePageBehind(html.size());
-  Request([this, html] { page_->setHtml(html, QUrl(QStringLiteral("about:blank"))); });
+  Request([this, html] { page_->ShowHtml(html); });
 }
 
 std::unique_ptr<Control> MakeHtmlView(WindowId window, const ControlRecord& record,

@@ -4,9 +4,16 @@
 // gives, in the engine's document, and the page's own scripts still do not run.
 #include <QImage>
 #include <QSignalSpy>
+#include <QTextCursor>
+#include <QTextEdit>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
 
 #include "page_probe.h"
 #include "preview/html_view.h"
@@ -393,6 +400,144 @@ TEST_F(InPlaceTest, AKeystrokeInALargePageIsPatchedAndALargePasteLoaded) {
             QStringLiteral("endx"));
   const Shown pasted = ShowAndProbe(Text(large + "x" + std::string(200 << 10, 'y')));
   EXPECT_EQ(pasted.loads, 1);
+}
+
+}  // namespace
+}  // namespace vorlanta::testing
+
+namespace vorlanta::testing {
+namespace {
+
+// Counts, in the page's own world, the runs that the page took as their new text alone. A page
+// loaded anew starts counting afresh.
+const QString kCountRunsPatched = QStringLiteral(R"js((() => {
+  if (!self.vorlantaPatchRun || self.vorlantaPatchRun.counted) return 0;
+  const patch = self.vorlantaPatchRun;
+  self.runsPatched = 0;
+  self.vorlantaPatchRun = (...asked) => {
+    const done = patch(...asked);
+    if (done) ++self.runsPatched;
+    return done;
+  };
+  self.vorlantaPatchRun.counted = true;
+  return 0;
+})())js");
+// The count so far, which starts again from nothing.
+const QString kRunsPatched = QStringLiteral(
+    "(() => { const patched = self.runsPatched || 0; self.runsPatched = 0; return patched; })()");
+
+// The places of a page outside its tags ('<' to '>'), where typing lands.
+std::vector<std::size_t> PlacesInText(const std::string& page) {
+  std::vector<std::size_t> places;
+  bool in_tag = false;
+  for (std::size_t at = 0; at <= page.size(); ++at) {
+    if (!in_tag) places.push_back(at);
+    if (at < page.size() && page[at] == '<') in_tag = true;
+    if (at < page.size() && page[at] == '>') in_tag = false;
+  }
+  return places;
+}
+
+// Random edits at random places of a page, one after another, each shown in place of the page
+// before as it comes: typed text, pieces of markup, references, line breaks, deletions and
+// replacements, which may cut a tag, a reference or a character of two or four bytes in two.
+// Most land in the text, as typing does, the others anywhere; every sixteenth step starts again
+// from the first page, which those elsewhere soon leave without text. After each, the page is what
+// a load of its file gives in a view of its own; and many of them, inside a run of text, went to
+// the page as that run's new text alone.
+TEST_F(InPlaceTest, RandomEditsShownInPlaceAreWhatALoadOfTheFileGives) {
+  std::mt19937 random(20261230);
+  const auto pick = [&](std::size_t below) {
+    return std::uniform_int_distribution<std::size_t>(0, below - 1)(random);
+  };
+  const std::string pieces[] = {"x", "发",   "𠀋",  "&nbsp;", "&amp", "&", ";",      "<",
+                                ">", "</P>", "<b>", "\r\n",   " ",    "é", "&#x41;", "光光"};
+  const std::string start = Bytes(Narrow(GlowMarkup(
+      "发光&nbsp;Glow 𠀋!</P>第二行 &amp; more</P><b>粗体</b>&lt;3 and text</P>第四行"
+      "</P>the fifth line, a little longer than the others</P>第六行，中文和 English 混在一起"
+      "</P>seventh&nbsp;&nbsp;line</P>八</P>and the last line of the page")));
+  std::string page = start;
+  const std::unique_ptr<QWidget> host(new QWidget);
+  HtmlViewControl loading(kMainWindow, HtmlView()->record(), host.get());
+  ASSERT_TRUE(ShowInPreview(Text(page)));
+  int patched = 0;
+  constexpr int kEdits = 80;
+  for (int step = 0; step < kEdits; ++step) {
+    if (step % 16 == 15) page = start;
+    const std::vector<std::size_t> places = PlacesInText(page);
+    const std::size_t at = pick(6) == 0 ? pick(page.size() + 1) : places[pick(places.size())];
+    const std::size_t kind = pick(3);  // an insertion, a deletion or a replacement
+    const std::size_t cut = kind == 0 ? 0 : std::min(page.size() - at, 1 + pick(6));
+    const std::string piece =
+        kind == 1 ? std::string() : Bytes(Narrow(pieces[pick(std::size(pieces))]));
+    page.replace(at, cut, piece);
+    const std::string name = "step " + std::to_string(step) + ": at " + std::to_string(at) + ", " +
+                             std::to_string(cut) + " bytes for \"" + piece + "\"";
+    RunInPage(kCountRunsPatched);
+    ASSERT_TRUE(ShowInPreview(Text(page))) << name;
+    const QString in_place = RunInPage(kDocumentProbe);
+    patched += RunInPage(kRunsPatched).toInt();
+    QSignalSpy loaded(&loading, &HtmlViewControl::shown);
+    loading.Navigate(Narrow(PagePath().string()));
+    ASSERT_TRUE(loaded.wait(10000)) << name;
+    EXPECT_EQ(in_place.toStdString(), RunInPage(loading.page(), kDocumentProbe).toStdString())
+        << name;
+  }
+  EXPECT_GE(patched, kEdits / 4) << "of " << kEdits << " edits, as a run's new text alone";
+}
+
+}  // namespace
+}  // namespace vorlanta::testing
+
+namespace vorlanta::testing {
+namespace {
+
+// Counts, in the page's own world, the updates sent to the page: whole pages and runs alike.
+const QString kCountUpdates = QStringLiteral(R"js((() => {
+  self.updatesSent = 0;
+  for (const name of ['vorlantaShowInPlace', 'vorlantaPatchRun']) {
+    const update = self[name];
+    if (!update) continue;
+    self[name] = (...asked) => {
+      ++self.updatesSent;
+      return update(...asked);
+    };
+  }
+  return 0;
+})())js");
+
+// Keys typed faster than the page can answer each: the page file is written on every one, the
+// page is sent far fewer updates than there were keys (while one is under way, the newest
+// waits in place of any before it), and the preview ends on the last key's page.
+TEST_F(InPlaceTest, ABurstOfKeysEndsOnTheLastKeysPageWithFewUpdatesSent) {
+  QSignalSpy settled(HtmlView(), &HtmlViewControl::shown);
+  std::string input;
+  while (input.size() < (10 << 10))
+    input += "发光的文字 glowing text, 第 " + std::to_string(input.size()) + " 段\r\n";
+  WriteText(ids::编辑框1, Narrow(input));
+  ASSERT_TRUE(settled.wait(10000));
+  RunInPage(kCountUpdates);
+  QWidget* box = WidgetOf(ids::编辑框1);
+  box->setFocus();
+  QTextCursor end = qobject_cast<QTextEdit*>(box)->textCursor();
+  end.movePosition(QTextCursor::End);
+  qobject_cast<QTextEdit*>(box)->setTextCursor(end);
+  const QString typed = QStringLiteral("the last words typed 最后");
+  const int rebuilds = Counts().regenerate;
+  QSignalSpy shown(HtmlView(), &HtmlViewControl::shown);
+  // Sent one after another with no event between: no answer of the page's can come meanwhile.
+  TypeText(box, typed);
+  EXPECT_EQ(Counts().regenerate - rebuilds, typed.size());
+  EXPECT_EQ(ReadFile(PagePath()), Bytes(ReadText(ids::编辑框6))) << "the last key's page file";
+  for (int tries = 0; shown.count() == 0 && tries < 120; ++tries) shown.wait(250);
+  ASSERT_EQ(shown.count(), 1) << "the page asked for last is shown, once";
+  // The glow puts the lines back into the table, after the text the parser left in front of it.
+  // Its spaces are the no-break spaces of the markup.
+  const QString text = RunInPage(QStringLiteral("document.querySelector('table').textContent"))
+                           .replace(QChar(0xA0), QLatin1Char(' '));
+  EXPECT_TRUE(text.endsWith(typed)) << text.right(80).toStdString();
+  EXPECT_LE(RunInPage(QStringLiteral("String(self.updatesSent)")).toInt(), 3)
+      << "updates sent for " << typed.size() << " keys";
 }
 
 }  // namespace

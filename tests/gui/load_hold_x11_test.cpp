@@ -2,8 +2,8 @@
 // What the preview area shows while a large page loads: the page before, until the new one is
 // ready, never a blank area in between. Needs a real X server (the tests run under Xvfb).
 #include <QGuiApplication>
-#include <QScreen>
 #include <QImage>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 
@@ -83,7 +83,8 @@ TEST_F(LoadHoldTest, ThePreviewStaysOnThePageBeforeUntilALargePageIsReady) {
     QTest::qWait(50);
   }
   EXPECT_EQ(last, "red") << "the large page came";
-  EXPECT_EQ(seen["white"], 0) << "looks at a blank preview, of " << seen["green"] + seen["red"] + seen["white"] + seen["other"];
+  EXPECT_EQ(seen["white"], 0) << "looks at a blank preview, of "
+                              << seen["green"] + seen["red"] + seen["white"] + seen["other"];
   EXPECT_EQ(seen["other"], 0);
   EXPECT_GT(seen["green"], 0) << "the page before stayed while the large one loaded";
 }

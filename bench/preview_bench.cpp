@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -247,8 +250,9 @@ void TableRows(std::size_t bytes, const Figures& figures, double painted_aim_ms,
 // The input typed into the window for a preview of about `bytes` bytes.
 std::string InputOf(std::size_t bytes) { return MakeInput(InputKind::AsciiProse, bytes); }
 
-void MeasureKeystrokes(std::size_t bytes, int repetitions, double painted_aim_ms,
-                       double reference_ms) {
+// Gives the median time to the painted preview, 0 when none finished.
+double MeasureKeystrokes(std::size_t bytes, int repetitions, double painted_aim_ms,
+                         double reference_ms) {
   {
     QSignalSpy settle(View(), &HtmlViewControl::shown);
     WriteText(ids::编辑框1, Text(InputOf(bytes)));
@@ -272,6 +276,7 @@ void MeasureKeystrokes(std::size_t bytes, int repetitions, double painted_aim_ms
   }
   Print("keystroke", bytes, figures);
   TableRows(bytes, figures, painted_aim_ms, reference_ms);
+  return SpreadOf(figures.times).median;
 }
 
 // The glow markup of the input, as the program builds it.
@@ -431,7 +436,7 @@ PasteFigures MeasurePaste(const char* name, const std::string& text) {
     } else {
       std::printf("   never");
     }
-    std::printf("   memory %6.0f MB\n", TreeMemoryMb());
+    std::printf("   memory %s\n", MemoryFigure(TreeMemory()).c_str());
     figures.answering[paste ? 0 : 1] = answering;
     figures.painted[paste ? 0 : 1] = painted ? shown : 0;
     figures.notice[paste ? 0 : 1] = notice;
@@ -520,6 +525,157 @@ std::string OneParagraph(std::string text) {
   return text;
 }
 
+const char* const kBurstSection = "Burst of 200 keys at 1 ms (xdotool), after the last key";
+
+// The page process's memory (see tree_memory.h).
+Memory PageProcessMemory() { return ProcessMemory(static_cast<pid_t>(Page()->renderProcessPid())); }
+
+// The characters the input box holds.
+int InputLength() {
+  return static_cast<int>(qobject_cast<QTextEdit*>(FindControl(kMainWindow, ids::编辑框1)->widget())
+                              ->toPlainText()
+                              .size());
+}
+
+struct BurstFigures {
+  double answering = 0;  // from the last key sent until the window answers again
+  double painted = 0;    // from then until the last key's page is painted; 0: never
+};
+
+// Sends the keys to the window through the X server as a typist faster than any would: xdotool,
+// 1 ms apart, while the window's event loop runs. Gives the time the last one was sent; 0 when
+// xdotool did not run. xdotool cannot send them faster than the window takes them in.
+double SendKeys(int keys) {
+  const double first = NowMs();
+  QProcess typist;
+  QStringList arguments = {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("1")};
+  for (int i = 0; i < keys; ++i) arguments << QStringLiteral("x");
+  typist.start(QStringLiteral("xdotool"), arguments);
+  if (!typist.waitForStarted(5000)) return 0;
+  while (typist.state() != QProcess::NotRunning) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  if (typist.exitStatus() != QProcess::NormalExit || typist.exitCode() != 0) return 0;
+  const double last = NowMs();
+  std::printf("  %d keys sent in %.0f ms\n", keys, last - first);
+  return last;
+}
+
+// One burst into the input box, which holds about `bytes` of text: how long after the last key
+// the window answers again, and the page of the last key is painted.
+BurstFigures MeasureBurst(std::size_t bytes, int keys) {
+  {
+    QSignalSpy settle(View(), &HtmlViewControl::shown);
+    WriteText(ids::编辑框1, Text(InputOf(bytes)));
+    WaitUntilPainted(settle, NowMs());
+    FrameToPaint().clear();
+  }
+  auto* input = qobject_cast<QTextEdit*>(FindControl(kMainWindow, ids::编辑框1)->widget());
+  input->window()->activateWindow();
+  input->setFocus();
+  input->moveCursor(QTextCursor::End);
+  WaitFor([&] { return QApplication::focusWidget() == input && input->window()->isActiveWindow(); },
+          5000);
+  const int expected = InputLength() + keys;
+  BurstFigures figures;
+  const double last_key = SendKeys(keys);
+  if (last_key == 0) return figures;
+  if (!WaitFor([&] { return InputLength() >= expected; }, 600000)) return figures;
+  QElapsedTimer since_all_in;
+  since_all_in.start();
+  UntilAnswering(since_all_in);
+  const double answered = NowMs();
+  figures.answering = answered - last_key;
+  // The last key's page: its text ends with all the keys.
+  QWebEnginePage* page = Page();
+  const QString typed = QString(keys, QLatin1Char('x'));
+  const QString shown = QStringLiteral(
+                            "String(!!document.querySelector('table') && "
+                            "document.querySelector('table').textContent.endsWith('%1'))")
+                            .arg(typed);
+  if (!WaitFor([&] { return RunAndWait(page, shown).toString() == QStringLiteral("true"); },
+               120000)) {
+    return figures;
+  }
+  ClearFrameMark(page);
+  Paints().Watch(View()->view()->focusProxy());
+  Paints().Clear();
+  RunAndWait(page, QStringLiteral("requestAnimationFrame(() => { window.benchFrame = "
+                                  "performance.timeOrigin + performance.now(); }); 0"));
+  double frame = 0;
+  while (frame == 0) frame = RunAndWait(page, QStringLiteral("window.benchFrame || 0")).toDouble();
+  WaitFor([&] { return Paints().FirstAtOrAfter(frame) != 0; }, 1000);
+  const double painted = Paints().FirstAtOrAfter(frame);
+  figures.painted = (painted != 0 ? painted : frame) - answered;
+  return figures;
+}
+
+// Bursts at one size: the window answering within 50 ms of the last key, the last page painted
+// within one keystroke's time (`keystroke_ms`, measured in the same run) after that, and the page
+// process's anonymous memory 10 s after the last burst within 1.2 times what it held before the
+// first, 10 s after its page had settled; and 30 s after, for the record.
+void MeasureBursts(std::size_t bytes, int repetitions, double keystroke_ms) {
+  constexpr int kKeys = 200;
+  {
+    QSignalSpy settle(View(), &HtmlViewControl::shown);
+    WriteText(ids::编辑框1, Text(InputOf(bytes)));
+    WaitUntilPainted(settle, NowMs());
+  }
+  const auto idle = [](int milliseconds) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < milliseconds)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  };
+  idle(10000);
+  const Memory before = PageProcessMemory();
+  std::vector<double> answering;
+  std::vector<double> painted;
+  for (int i = 0; i < repetitions; ++i) {
+    const BurstFigures figures = MeasureBurst(bytes, kKeys);
+    std::printf(
+        "%8zu bytes burst of %d keys: window answers %8.1f ms after the last key, last "
+        "page painted %8.1f ms after that\n",
+        bytes, kKeys, figures.answering, figures.painted);
+    if (figures.answering == 0) break;
+    answering.push_back(figures.answering);
+    if (figures.painted != 0) painted.push_back(figures.painted);
+  }
+  idle(10000);
+  const Memory after = PageProcessMemory();
+  idle(20000);
+  const Memory later = PageProcessMemory();
+  std::printf(
+      "%8zu bytes: the page process held %s before the bursts, %s 10 s after, %s 30 s "
+      "after\n",
+      bytes, MemoryFigure(before).c_str(), MemoryFigure(after).c_str(),
+      MemoryFigure(later).c_str());
+  const std::string size = SizeLabel(bytes);
+  const std::string runs = std::to_string(answering.size());
+  if (answering.empty()) {
+    PrintTableRow({kBurstSection, size + ": window answers", "did not finish (xdotool?)", "",
+                   "≤ 50 ms", Verdict(false), "0"});
+    return;
+  }
+  const Spread answered = SpreadOf(answering);
+  PrintTableRow({kBurstSection, size + ": window answers", Ms(answered.median),
+                 answering.size() > 1 ? MsRange(answered) : "", "≤ 50 ms",
+                 Verdict(answered.median <= 50), runs});
+  const Spread drawn = SpreadOf(painted);
+  PrintTableRow({kBurstSection, size + ": then the last page painted",
+                 painted.empty() ? "never" : Ms(drawn.median),
+                 painted.size() > 1 ? MsRange(drawn) : "",
+                 "≤ one keystroke (" + Ms(keystroke_ms) + ")",
+                 Verdict(!painted.empty() && drawn.median <= keystroke_ms),
+                 std::to_string(painted.size()) + " of " + runs});
+  const double aim = 1.2 * before.anonymous;
+  PrintTableRow({kBurstSection, size + ": page process memory 10 s after the bursts",
+                 MemoryFigure(after), "", "≤ " + Figure(aim) + " MB (1.2x before, anonymous)",
+                 Verdict(after.anonymous <= aim), "1"});
+  PrintTableRow({kBurstSection, size + ": page process memory 30 s after the bursts",
+                 MemoryFigure(later), "", "", "", "1"});
+}
+
 // The bare view's reloads, then the keystrokes against them, then the engine's share alone.
 void MeasureReloadsAndKeystrokes() {
   std::printf("A bare web view reloading the page that the preview shows, to its painted frame:\n");
@@ -528,8 +684,11 @@ void MeasureReloadsAndKeystrokes() {
   const double bare_large = MeasureBareReload(1 << 20, 5);
   std::printf("Keystroke to painted preview (auto-preview on), to the view's painted frame:\n");
   MeasureKeystrokes(100, 30, 16, bare_small);
-  MeasureKeystrokes(10 << 10, 30, 20, bare_medium);
-  MeasureKeystrokes(1 << 20, 5, 800, bare_large);
+  const double keystroke_medium = MeasureKeystrokes(10 << 10, 30, 20, bare_medium);
+  const double keystroke_large = MeasureKeystrokes(1 << 20, 5, 800, bare_large);
+  std::printf("Bursts of keys through the X server, faster than the page can answer each:\n");
+  MeasureBursts(10 << 10, 3, keystroke_medium);
+  MeasureBursts(1 << 20, 3, keystroke_large);
   std::printf(
       "The engine alone, from sending the view to a page file of glow markup (its size given)\n"
       "to the painted frame, with the glow script and without it:\n");
@@ -546,8 +705,17 @@ int main(int argc, char** argv) {
   if (!vorlanta::bench::LoadWindowForBenchmark()) return 1;
   vorlanta::bench::Scripts().insert(vorlanta::bench::FrameProbe());
 
-  // "paste" as the only argument: the group of pastes alone; "keys": the keystrokes alone.
+  // "paste" as the only argument: the group of pastes alone; "keys": the keystrokes alone;
+  // "bursts": the bursts alone, after fewer keystrokes to hold them to.
   const std::string_view only = argc == 2 ? std::string_view(argv[1]) : std::string_view();
+  if (only == "bursts") {
+    using vorlanta::bench::MeasureBursts;
+    using vorlanta::bench::MeasureKeystrokes;
+    MeasureBursts(10 << 10, 3, MeasureKeystrokes(10 << 10, 10, 20, 0));
+    MeasureBursts(1 << 20, 3, MeasureKeystrokes(1 << 20, 3, 800, 0));
+    vorlanta::DestroyWindow(vorlanta::kMainWindow);
+    return 0;
+  }
   if (only != "paste") vorlanta::bench::MeasureReloadsAndKeystrokes();
   if (only == "keys") {
     vorlanta::DestroyWindow(vorlanta::kMainWindow);

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cstring>
 
-
 namespace vorlanta {
 namespace {
 
@@ -21,8 +20,8 @@ constexpr std::string_view kCloseMark = "\x84\x30\xFA\x34";  // U+FDD2
 constexpr std::size_t kLongestPatchableRun = 32 << 10;
 
 // Elements whose content the tokenizer reads as text up to their own end tag.
-constexpr std::array<std::string_view, 7> kTextElements = {
-    "title", "textarea", "style", "xmp", "iframe", "noembed", "noframes"};
+constexpr std::array<std::string_view, 7> kTextElements = {"title",  "textarea", "style",   "xmp",
+                                                           "iframe", "noembed",  "noframes"};
 // Elements whose content these rules do not follow: scripts have escapes of their own, SVG and
 // MathML other rules for text and comments, a list and a frame set other rules for tags and text,
 // a template content of its own, and plain text no end.
@@ -57,7 +56,15 @@ std::size_t TagEnd(std::string_view page, std::size_t at, std::string& name) {
   while (i < page.size() && !IsSpace(page[i]) && page[i] != '/' && page[i] != '>') {
     name += Lower(page[i++]);
   }
-  enum class State { kBeforeName, kName, kAfterName, kBeforeValue, kUnquoted, kAfterQuoted, kSlash };
+  enum class State {
+    kBeforeName,
+    kName,
+    kAfterName,
+    kBeforeValue,
+    kUnquoted,
+    kAfterQuoted,
+    kSlash
+  };
   State state = State::kBeforeName;
   while (i < page.size()) {
     const char c = page[i];
@@ -223,15 +230,15 @@ bool IsWholeCharacters(std::string_view bytes) {
 // those of the start again.
 std::size_t SameStart(std::string_view a, std::string_view b) {
   const std::size_t most = std::min(a.size(), b.size());
-  const auto differ = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(most),
-                                    b.begin());
+  const auto differ =
+      std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(most), b.begin());
   return static_cast<std::size_t>(differ.first - a.begin());
 }
 
 std::size_t SameEnd(std::string_view a, std::string_view b, std::size_t start) {
   const std::size_t most = std::min(a.size(), b.size()) - start;
-  const auto differ = std::mismatch(a.rbegin(), a.rbegin() + static_cast<std::ptrdiff_t>(most),
-                                    b.rbegin());
+  const auto differ =
+      std::mismatch(a.rbegin(), a.rbegin() + static_cast<std::ptrdiff_t>(most), b.rbegin());
   return static_cast<std::size_t>(differ.first - a.rbegin());
 }
 
@@ -284,10 +291,8 @@ std::optional<PageRuns> PageRuns::Of(std::string_view page) {
     at = markup_end < page.size() ? page.find('<', markup_end) : kNone;
   }
   end_run(page.size());
-  found.patchable_ = static_cast<std::size_t>(
-      std::count_if(found.runs_.begin(), found.runs_.end(), [](const TextRun& run) {
-        return run.patchable;
-      }));
+  found.patchable_ = static_cast<std::size_t>(std::count_if(
+      found.runs_.begin(), found.runs_.end(), [](const TextRun& run) { return run.patchable; }));
   return found;
 }
 

@@ -37,13 +37,16 @@ TEST(PageRuns, RunsAreTheTextsBetweenMarkupAsTheParserReadsThem) {
     Runs runs;
   };
   const Case cases[] = {
-      {"the glow markup", "<TABLE style=\"FILTER: glow(color=255, strength=3)\" width=287>a&nbsp;b"
-                          "</P>第二行<TBODY></TBODY></TABLE>",
+      {"the glow markup",
+       "<TABLE style=\"FILTER: glow(color=255, strength=3)\" width=287>a&nbsp;b"
+       "</P>第二行<TBODY></TBODY></TABLE>",
        {"", "*a&nbsp;b", "*第二行", "", "", ""}},
       {"a '>' inside quotes ends no tag",
-       "<p title=\"a>b\" class='c>d'>text</p><b data=x>y>z</b>", {"", "*text", "", "*y>z", ""}},
+       "<p title=\"a>b\" class='c>d'>text</p><b data=x>y>z</b>",
+       {"", "*text", "", "*y>z", ""}},
       {"an unquoted value, a slash, a value after a quote",
-       "<a href=x/y>one</a><br/>two<i a=\"1\"b=2 / >three", {"", "*one", "", "*two", "*three"}},
+       "<a href=x/y>one</a><br/>two<i a=\"1\"b=2 / >three",
+       {"", "*one", "", "*two", "*three"}},
       {"comments, doctypes and bogus comments",
        "<!DOCTYPE html>a<!-- x > y -->b<!-->c<!--->d<!---->e<?pi >f<!x>g</ x>h</>i",
        {"", "*a", "*b", "*c", "*d", "*e", "*f", "*g", "*h", "*i"}},
@@ -82,7 +85,8 @@ TEST(PageRuns, ARunThatCutsACharacterShortIsNotPatched) {
   ASSERT_TRUE(runs);
   std::vector<bool> patchable;
   for (const TextRun& run : runs->runs()) patchable.push_back(run.patchable);
-  EXPECT_EQ(patchable, (std::vector<bool>{false, false, false, false, false, true, false, false, false}));
+  EXPECT_EQ(patchable,
+            (std::vector<bool>{false, false, false, false, false, true, false, false, false}));
   EXPECT_FALSE(IsPatchableRun("\xB7"));
   EXPECT_TRUE(IsPatchableRun(narrow::FromUtf8("发光𠀋")));
 }
@@ -112,7 +116,9 @@ TEST(PageRuns, AChangeInsideOneRunIsThatRunsNewBytes) {
       {"a character at the start of a run", "<p>发光 Glow</p><p>新第二</p>", true, 3, "新第二"},
       {"a character inside a run of Chinese", "<p>发光 Glow</p><p>第新二</p>", true, 3, "第新二"},
       {"a character in place of another", "<p>发光 Glow</p><p>第三</p>", true, 3, "第三"},
-      {"a letter deleted", "<p>发光 Glw</p><p>第二</p>", true, 1, "发光 Gl" "w"},
+      {"a letter deleted", "<p>发光 Glw</p><p>第二</p>", true, 1,
+       "发光 Gl"
+       "w"},
       {"an entity typed", "<p>发光&amp; Glow</p><p>第二</p>", true, 1, "发光&amp; Glow"},
       {"a tag typed", "<p>发<b>光 Glow</p><p>第二</p>", false, 0, ""},
       {"across a tag", "<p>发光 Glo第二</p>", false, 0, ""},

@@ -12,12 +12,13 @@
 // marks go before the page is shown. The runs so found belong to `token`. Where the marks did
 // not come through the decoding whole, nothing is changed and the answer is 'unmarked'.
 //
-// self.vorlantaPatchRun(token, run, encoded, codePage) then shows the page with one run changed,
-// from that run's new bytes alone (in base 64; run -1: nothing changed), where the page shown is
-// still the one those runs are of and untouched: the run's text node gets its new text, and
-// nothing is parsed but that text. Answers whether it did; where it did not, nothing was changed.
-//
-// Two ways, the cheaper first:
+// Three ways, the cheapest first:
+// - A run: self.vorlantaPatchRun(token, run, encoded, codePage) shows the page with one run
+//   changed, from that run's new bytes alone (in base 64; run -1: nothing changed), where the
+//   page shown is still the one those runs are of: the run's text node gets its new text, read
+//   as the parser reads text, and nothing else is parsed. The run keeps the rules by which a
+//   parser puts it whole where it was (see page_runs.h), so the page is what a parse of it gives.
+//   Answers whether it did; where it did not, nothing was changed.
 // - Patched: where the new page parses into the very tree of the page shown but for the text of
 //   one text node, only that text changes. Everything else stays laid out and painted, so a
 //   keystroke in a long text costs little more than the text it changed. The tree as parsed is
@@ -27,17 +28,18 @@
 //   The page's own scripts stay off, as for a load; the glow and picker scripts are started as a
 //   load starts them, and finish before anything is laid out or painted.
 //
-// Neither is made where a load would give something else: where this world lacks the glow and
+// None is made where a load would give something else: where this world lacks the glow and
 // picker scripts; where the document is still being loaded (its page process was replaced, say);
 // where the document shown was not decoded in that code page (a byte-order mark said otherwise),
 // which it would stay; and where it names any file to fetch (an image, a style sheet, a frame, a
 // background), which the document keeps once fetched and would not fetch again, though the file
-// may have changed since. A page is not patched where a load would start something anew that the
-// page shown has moved on from: once the user has scrolled, clicked, typed, selected or focused
-// anything in it, while anything in it is animated, and where it holds form fields, frames,
-// templates, marquees, progress bars or a refresh. A page is not written over one whose meta
-// elements leave something in the document beyond the page itself (a refresh still to come, a
-// security policy, a colour scheme), which the page written would keep.
+// may have changed since. A page is not patched, by a run or by its text, where a load would
+// start something anew that the page shown has moved on from: once the user has scrolled,
+// clicked, typed, selected or focused anything in it, while anything in it is animated, and
+// where it holds form fields, frames, templates, marquees, progress bars or a refresh. A page
+// is not written over one whose meta elements leave something in the document beyond the page
+// itself (a refresh still to come, a security policy, a colour scheme), which the page written
+// would keep.
 (function () {
   'use strict';
 

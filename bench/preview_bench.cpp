@@ -189,7 +189,8 @@ double WaitUntilPainted(QSignalSpy& finished, double start, QWebEnginePage* page
 
 struct Figures {
   std::vector<double> times;
-  std::vector<double> handled;  // until the keystroke's routines had returned
+  std::vector<double> handled;   // until the keystroke's routines had returned
+  std::vector<double> scripted;  // until the page's script that showed it in place had ended
 };
 
 void Print(const char* what, std::size_t bytes, Figures figures) {
@@ -215,6 +216,11 @@ void Print(const char* what, std::size_t bytes, Figures figures) {
     std::printf("; rebuild and page file %.1f ms of it",
                 figures.handled[figures.handled.size() / 2]);
   }
+  if (!figures.scripted.empty()) {
+    std::sort(figures.scripted.begin(), figures.scripted.end());
+    std::printf("; the page's script done %.1f ms after the key",
+                figures.scripted[figures.scripted.size() / 2]);
+  }
   std::printf(")\n");
 }
 
@@ -232,11 +238,16 @@ void TableRows(std::size_t bytes, const Figures& figures, double painted_aim_ms,
   const Spread handled = SpreadOf(figures.handled);
   PrintTableRow({"Keystroke to code box updated", SizeLabel(bytes), Ms(handled.median),
                  MsRange(handled), "", "", std::to_string(figures.handled.size())});
-  // Below the aim, and below three quarters of a bare view's reload of the same page.
+  // Below the aim, and below three quarters of a bare view's reload of the same page; at 1 MB,
+  // where only the text of one run goes to the page, below 0.4 of it.
+  const double fraction = bytes >= (1 << 20) ? 0.4 : 0.75;
   const double aim =
-      reference_ms > 0 ? std::min(painted_aim_ms, 0.75 * reference_ms) : painted_aim_ms;
+      reference_ms > 0 ? std::min(painted_aim_ms, fraction * reference_ms) : painted_aim_ms;
+  char fraction_text[16];
+  std::snprintf(fraction_text, sizeof fraction_text, "%g", fraction);
   const std::string aim_text =
-      "≤ " + Ms(painted_aim_ms) + (reference_ms > 0 ? " and < 0.75 of the bare view's" : "");
+      "≤ " + Ms(painted_aim_ms) +
+      (reference_ms > 0 ? std::string(" and ≤ ") + fraction_text + " of the bare view's" : "");
   if (figures.times.empty()) {
     PrintTableRow({"Keystroke to preview painted", SizeLabel(bytes), "did not finish", "", aim_text,
                    Verdict(false), "0"});
@@ -245,6 +256,15 @@ void TableRows(std::size_t bytes, const Figures& figures, double painted_aim_ms,
   const Spread painted = SpreadOf(figures.times);
   PrintTableRow({"Keystroke to preview painted", SizeLabel(bytes), Ms(painted.median),
                  MsRange(painted), aim_text, Verdict(painted.median <= aim), runs});
+  if (!figures.scripted.empty()) {
+    // The program's share, up to the end of the page's script that shows the change.
+    const Spread scripted = SpreadOf(figures.scripted);
+    const bool large = bytes >= (1 << 20);
+    PrintTableRow({"Keystroke to the page's script done (shown in place)", SizeLabel(bytes),
+                   Ms(scripted.median), MsRange(scripted), large ? "≤ 30 ms" : "",
+                   large ? Verdict(scripted.median <= 30) : "",
+                   std::to_string(figures.scripted.size())});
+  }
 }
 
 // The input typed into the window for a preview of about `bytes` bytes.
@@ -267,12 +287,16 @@ double MeasureKeystrokes(std::size_t bytes, int repetitions, double painted_aim_
     Paints().Watch(View()->view()->focusProxy());
     Paints().Clear();
     QSignalSpy finished(View(), &HtmlViewControl::shown);
+    RunAndWait(Page(), QStringLiteral("self.vorlantaShownAt = 0; 0"));
     const double start = NowMs();
     QTest::keyClick(input, Qt::Key_X);
     figures.handled.push_back(NowMs() - start);
     const double painted = WaitUntilPainted(finished, start);
     if (painted == 0) break;
     figures.times.push_back(painted - start);
+    const double scripted =
+        RunAndWait(Page(), QStringLiteral("self.vorlantaShownAt || 0")).toDouble();
+    if (scripted != 0) figures.scripted.push_back(scripted - start);
   }
   Print("keystroke", bytes, figures);
   TableRows(bytes, figures, painted_aim_ms, reference_ms);
@@ -683,11 +707,12 @@ void MeasureReloadsAndKeystrokes() {
   const double bare_medium = MeasureBareReload(10 << 10, 30);
   const double bare_large = MeasureBareReload(1 << 20, 5);
   std::printf("Keystroke to painted preview (auto-preview on), to the view's painted frame:\n");
+  // Each size's bursts right after its keystrokes: the page process then holds that size's page.
   MeasureKeystrokes(100, 30, 16, bare_small);
   const double keystroke_medium = MeasureKeystrokes(10 << 10, 30, 20, bare_medium);
-  const double keystroke_large = MeasureKeystrokes(1 << 20, 5, 800, bare_large);
   std::printf("Bursts of keys through the X server, faster than the page can answer each:\n");
   MeasureBursts(10 << 10, 3, keystroke_medium);
+  const double keystroke_large = MeasureKeystrokes(1 << 20, 5, 800, bare_large);
   MeasureBursts(1 << 20, 3, keystroke_large);
   std::printf(
       "The engine alone, from sending the view to a page file of glow markup (its size given)\n"
@@ -723,8 +748,8 @@ int main(int argc, char** argv) {
   }
 
   std::printf(
-      "\nA paste into the input box, then one keystroke after it (memory: PSS of the process"
-      " tree):\n");
+      "\nA paste into the input box, then one keystroke after it (memory of the process tree:"
+      " anonymous, RSS and PSS):\n");
   using vorlanta::bench::InputKind;
   using vorlanta::bench::Letters;
   using vorlanta::bench::MakeInput;

@@ -332,7 +332,17 @@
     }
   }
 
-  self.vorlantaShowInPlace = (encoded, codePage, mayWrite, token, marks) => {
+  // Notes when each showing in place ended, on the clock of the page's frames, for the
+  // benchmarks to tell the page's share of a keystroke from the engine's frame after it.
+  function timed(show) {
+    return (...asked) => {
+      const said = show(...asked);
+      self.vorlantaShownAt = performance.timeOrigin + performance.now();
+      return said;
+    };
+  }
+
+  self.vorlantaShowInPlace = timed((encoded, codePage, mayWrite, token, marks) => {
     if (!canShowInPlace(codePage)) return 'refused';
     const patchable = untouched();
     if (!patchable && !mayWrite) return 'refused';
@@ -356,7 +366,7 @@
     if (marked === null) return 'shown';
     if (parsed === null) parsed = parse(html, marked, marks);
     return attach(parsed.index, parsed.next, token) ? 'indexed' : 'shown';
-  };
+  });
 
   // A helper document that parses a run's text alone, as the page's own parser reads text: its
   // character references, and its line breaks as the parser has them.
@@ -370,7 +380,7 @@
     return runReader.textContent;
   }
 
-  self.vorlantaPatchRun = (token, id, encoded, codePage) => {
+  self.vorlantaPatchRun = timed((token, id, encoded, codePage) => {
     if (!canShowInPlace(codePage) || !untouched() || kept.index === null ||
         kept.index.token !== token) {
       return false;
@@ -398,7 +408,7 @@
     kept.text = null;
     kept.markup = null;
     return true;
-  };
+  });
 
   // A loaded page is kept once it is parsed, before the glow's own listener on the document.
   window.addEventListener('DOMContentLoaded', () => keep(true), {capture: true, once: true});

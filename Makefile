@@ -12,8 +12,8 @@ CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 300
 PREFIX     ?= $(HOME)/.local
 
-.PHONY: run test main-test deps-build deps-run deps-test sanitize-test fuzz-test fuzz bench \
-        format format-check install uninstall
+.PHONY: run test main-test deps-build deps-run deps-test sanitize-test tidy-check fuzz-test fuzz \
+        bench format format-check install uninstall
 
 # What a build for the program alone, and one with its tests and benchmarks, asks of CMake.
 PROGRAM_ONLY = -DVORLANTA_TESTS=OFF -DVORLANTA_BENCH=OFF
@@ -36,10 +36,11 @@ test: deps-test
 	@rm -f $(RESULTS); mkdir -p $(BUILD); status=0; \
 	export VORLANTA_TEST_RESULTS="$$(realpath $(RESULTS))"; \
 	$(MAKE) --no-print-directory main-test || status=1; \
+	$(MAKE) --no-print-directory tidy-check || status=1; \
 	$(MAKE) --no-print-directory sanitize-test || status=1; \
 	$(MAKE) --no-print-directory fuzz-test || status=1; \
 	$(MAKE) --no-print-directory format-check || status=1; \
-	scripts/test-summary $(RESULTS) tests sanitizer fuzz || status=1; \
+	scripts/test-summary $(RESULTS) tests clang-tidy sanitizer fuzz || status=1; \
 	exit $$status
 
 # The whole program's tests, the X-server ones on a virtual X server of their own.
@@ -50,6 +51,11 @@ main-test:
 	@cmake --build $(BUILD) -j $(JOBS) $(QUIET_BUILD)
 	@scripts/with-x-server scripts/ctest-brief tests --test-dir $(BUILD) --output-on-failure \
 	  -j $(JOBS) --timeout 600
+
+# The product's sources as $(BUILD) compiles them (main-test configures it), through clang-tidy
+# with the checks of .clang-tidy.
+tidy-check:
+	@scripts/clang-tidy-check $(BUILD) $(JOBS)
 
 # The text and file operations under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize-test:

@@ -72,6 +72,7 @@ SiblingFile CreateSibling(const std::string& path) {
   static unsigned long long made = 0;
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
   for (int attempt = 0; attempt < 100; ++attempt) {
+    // NOLINTNEXTLINE(performance-inefficient-string-concatenation): a few bytes, once a write
     const std::string name = folder + "/." + leaf + "." + std::to_string(::getpid()) + "-" +
                              std::to_string(static_cast<unsigned long long>(now) + ++made);
     FileDescriptor handle(

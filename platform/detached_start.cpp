@@ -94,6 +94,7 @@ bool StartDetachedWatched(const QString& program, const QStringList& arguments,
   std::vector<std::string> words{path};
   for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit().toStdString());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const StartedEnvironment environment;

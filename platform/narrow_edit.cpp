@@ -67,7 +67,7 @@ void NarrowMultiLineEdit::setNarrowText(Text text) {
 // it: moved there in a paragraph of millions of characters, the toolkit would lay out all of it
 // first; and a change at the very start would move it on.
 bool NarrowMultiLineEdit::PatchTo(const Text& text) {
-  constexpr std::size_t kPatchedFrom = 64 * 1024;
+  constexpr std::size_t kPatchedFrom = std::size_t{64} * 1024;
   if (!held_ || !shows_written_ || held_->size() < kPatchedFrom) return false;
   if (textCursor().position() != 0 || textCursor().hasSelection()) return false;
   const std::string_view old_text = held_->view();

@@ -19,7 +19,7 @@ const QString kUrlOpener = QStringLiteral("xdg-open");
 // The program to start for a command line's first word; empty when there is none.
 QString FindProgram(const QString& word) {
   if (word.contains(QLatin1Char('/'))) return QFileInfo(word).isExecutable() ? word : QString();
-  const QString found = QStandardPaths::findExecutable(word);
+  QString found = QStandardPaths::findExecutable(word);
   if (!found.isEmpty() || word != kExplorer) return found;
   return QStandardPaths::findExecutable(kUrlOpener);
 }

@@ -19,8 +19,8 @@ build_packages=(build-essential cmake ninja-build pkg-config
 run_packages=("${build_packages[@]}" fonts-wqy-zenhei fonts-hanazono libgl1-mesa-dri xclip
   xvfb x11-utils imagemagick python3)
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-  clang clang-format libclang-rt-14-dev desktop-file-utils appstream groff-base openbox xdotool
-  wmctrl chromium firefox-esr xfce4-clipman)
+  clang clang-format clang-tidy libclang-rt-14-dev desktop-file-utils appstream groff-base openbox
+  xdotool wmctrl chromium firefox-esr xfce4-clipman)
 # The package's own build dependencies (debian/control) and the tools that build and check it.
 deb_packages=("${build_packages[@]}" debhelper dpkg-dev fakeroot lintian devscripts
   libgtest-dev libgmock-dev python3)

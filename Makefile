@@ -57,10 +57,11 @@ main-test:
 tidy-check:
 	@scripts/clang-tidy-check $(BUILD) $(JOBS)
 
-# The text and file operations under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Under AddressSanitizer and UndefinedBehaviorSanitizer: the bottom layers, the generator, and the
+# window suites on the offscreen platform (tests/gui/CMakeLists.txt says which, and why).
 sanitize-test:
 	@echo "Building and testing in $(SAN_BUILD), under the sanitizers"
-	@$(CONFIGURE) -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLANTA_GUI=OFF \
+	@$(CONFIGURE) -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLANTA_GUI=ON \
 	  -DVORLANTA_SANITIZE=ON -DVORLANTA_WERROR=ON -DVORLANTA_TESTS=ON -DVORLANTA_BENCH=OFF
 	@cmake --build $(SAN_BUILD) -j $(JOBS) $(QUIET_BUILD)
 	@scripts/ctest-brief sanitizer --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)

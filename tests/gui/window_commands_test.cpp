@@ -230,6 +230,22 @@ TEST_F(CommandLineTest, AnOpenerThatFailsAtOnceIsNamedBesideTheButton) {
   EXPECT_EQ(NoteShown(500), QString());
 }
 
+// The children of this process that are forks of it, such as the helper that watches a program
+// started without waiting: running, or ended and not yet collected.
+std::vector<pid_t> OwnForks() {
+  const std::optional<std::string> own_name =
+      ReadNamedLine(ProcessFilePath(getpid(), "status"), "Name");
+  std::vector<pid_t> forks;
+  for (const pid_t process : ProcessIds()) {
+    const std::optional<ProcessStat> stat = ReadProcessStat(ProcessFilePath(process, "stat"));
+    if (!stat || stat->parent != getpid()) continue;
+    if (ReadNamedLine(ProcessFilePath(process, "status"), "Name") == own_name) {
+      forks.push_back(process);
+    }
+  }
+  return forks;
+}
+
 TEST_F(CommandLineTest, WaitingReturnsOnceTheProgramHasEndedAndLeavesNoZombie) {
   StandIn("tool");
   EXPECT_TRUE(platform::RunCommandLine(Text("tool \"two words\" plain"), true));
@@ -239,8 +255,10 @@ TEST_F(CommandLineTest, WaitingReturnsOnceTheProgramHasEndedAndLeavesNoZombie) {
   fs::remove(Record());
   EXPECT_TRUE(platform::RunCommandLine(Text("tool once"), false));
   EXPECT_EQ(AwaitRecord(), "tool\n[once]\n" + Here() + "\ninherited\n");
-  // The started program has ended; none of our children is left unreaped.
-  QTest::qWait(100);
+  // The started program has ended, and so the helper that watched it, which is collected: no fork
+  // of this process is left, and none of our children is left unreaped.
+  EXPECT_TRUE(QTest::qWaitFor([] { return OwnForks().empty(); }, 10000))
+      << "the helper is still there: " << OwnForks().size();
   for (const pid_t process : ProcessIds()) {
     const std::optional<ProcessStat> stat = ReadProcessStat(ProcessFilePath(process, "stat"));
     if (!stat) continue;

@@ -57,12 +57,14 @@ std::pair<std::string, std::string> FolderAndLeaf(const std::string& path) {
   return {cut == 0 ? "/" : path.substr(0, cut), path.substr(cut + 1)};
 }
 
-// The system's reason when the folder may not be written; 0 when it may.
+// The system's reason when this process may not make a file in the folder; 0 when it may. Asked
+// of the system, not read off the mode bits: the superuser may write a folder that has none.
 int WhyFolderIsNotWritable(const std::string& folder_path) {
   struct stat folder {};
   if (::stat(folder_path.c_str(), &folder) != 0) return errno;
   if (!S_ISDIR(folder.st_mode)) return ENOTDIR;
-  return (folder.st_mode & kAnyWriteBit) != 0 ? 0 : EACCES;
+  if (::faccessat(AT_FDCWD, folder_path.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
+  return 0;
 }
 
 // A hidden name beside the file that no one else uses: ".演示.htm.<pid>-<number>". The file is
@@ -82,9 +84,9 @@ SiblingFile CreateSibling(const std::string& path) {
   return {};
 }
 
-// An existing regular file at the name, opened without being changed, so that it can be checked
-// for a lock and held while the new content is written. Opened without blocking and without
-// following a link: what stands there may have changed since it was looked at.
+// An existing regular file at the name, opened for writing without being changed, so that it can
+// be checked for a lock and held while the new content is written. Opened without blocking and
+// without following a link: what stands there may have changed since it was looked at.
 std::optional<FileDescriptor> OpenExisting(const std::string& path) {
   FileDescriptor file(
       ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
@@ -114,12 +116,15 @@ bool WriteAll(int descriptor, std::string_view bytes) {
 
 WriteOutcome Failed(WriteStep step, int error = errno) { return {step, error}; }
 
-// What stands at the name now, and whether it may be replaced. A regular file is opened and
-// locked, and handed back held; a link is replaced as it is; nothing there is a new file.
+// What stands at the name now, and how the new content may go in. A regular file is opened and
+// locked, and handed back held; a link, or nothing, leaves a new file to take the name.
 struct Existing {
   WriteOutcome refusal;
   std::optional<FileDescriptor> held;
-  std::optional<mode_t> mode;  // the permission bits to keep
+  struct stat status {};  // of the held file
+  // A symbolic link or a second hard link: the name gets a file of its own, never written
+  // through.
+  bool must_be_replaced = true;
 };
 
 Existing LookAtName(const std::string& path) {
@@ -139,43 +144,93 @@ Existing LookAtName(const std::string& path) {
     const bool read_only = errno == EACCES || errno == EROFS || errno == ETXTBSY;
     return {Failed(read_only ? WriteStep::kReadOnly : WriteStep::kKind)};
   }
-  struct stat opened {};
-  if (::fstat(file->get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+  Existing existing;
+  if (::fstat(file->get(), &existing.status) != 0 || !S_ISREG(existing.status.st_mode)) {
     return {Failed(WriteStep::kKind, 0)};
   }
   if (!LockExclusively(file->get())) return {Failed(WriteStep::kInUse)};
-  return {{}, std::move(file), opened.st_mode & kPermissionBits};
+  existing.must_be_replaced = existing.status.st_nlink > 1;
+  existing.held = std::move(file);
+  return existing;
 }
 
-// The steps of a replacing write around `write_content`, which writes the new content to the
-// descriptor it is given and tells whether all of it was written.
+// Whether a new file in place of this one keeps what the file was: its owner is the writer, so
+// the new file has the same owner (and it may be given the same group and mode). Else the file is
+// written where it is, which also is all that a folder this process may not write allows.
+bool MayBeReplaced(const Existing& existing, int folder_refusal) {
+  if (folder_refusal != 0) return false;
+  return !existing.held || existing.status.st_uid == ::geteuid();
+}
+
+// The new file beside the name. Where there was a file, the new one gets its group and its
+// permission bits; `keeps_group` is false when the system would not let it have the group.
+struct Sibling {
+  SiblingFile file;
+  bool keeps_group = true;
+};
+
+Sibling PrepareSibling(const std::string& path, const Existing& existing) {
+  Sibling sibling{CreateSibling(path)};
+  if (!sibling.file.valid() || !existing.held) return sibling;
+  const int descriptor = sibling.file.handle().get();
+  struct stat made {};
+  if (::fstat(descriptor, &made) != 0) return {};
+  sibling.keeps_group =
+      made.st_gid == existing.status.st_gid ||
+      ::fchown(descriptor, static_cast<uid_t>(-1), existing.status.st_gid) == 0;
+  if (::fchmod(descriptor, existing.status.st_mode & kPermissionBits) != 0) return {};
+  return sibling;
+}
+
+// The new content into the held file itself, emptied first: only once it is open and locked.
 template <class WriteContent>
-WriteOutcome Replace(const Text& file_name, WriteContent write_content) {
+WriteOutcome WriteInPlace(Existing& existing, WriteContent write_content) {
+  FileDescriptor& file = *existing.held;
+  if (::ftruncate(file.get(), 0) != 0) return Failed(WriteStep::kWriting);
+  if (!write_content(file.get())) return Failed(WriteStep::kWriting);
+  if (!file.Close()) return Failed(WriteStep::kWriting);
+  return {};
+}
+
+// The steps of a write around `write_content`, which writes the new content to the descriptor it
+// is given and tells whether all of it was written. Where the file may be replaced, the content
+// goes into a new file beside it that then takes its name, so a failure leaves the old one whole;
+// else into the existing file.
+template <class WriteContent>
+WriteOutcome Write(const Text& file_name, WriteContent write_content) {
   if (file_name.empty()) return Failed(WriteStep::kName, 0);
   const std::string path = ToNativePath(file_name.view());
-  if (const int why = WhyFolderIsNotWritable(FolderAndLeaf(path).first); why != 0) {
-    return Failed(WriteStep::kFolder, why);
-  }
-  const Existing existing = LookAtName(path);
+  const int folder_refusal = WhyFolderIsNotWritable(FolderAndLeaf(path).first);
+  Existing existing = LookAtName(path);
   if (!existing.refusal.written()) return existing.refusal;
-
-  SiblingFile sibling = CreateSibling(path);
-  if (!sibling.valid()) return Failed(WriteStep::kFolder);
-  const int descriptor = sibling.handle().get();
-  if (existing.mode && ::fchmod(descriptor, *existing.mode) != 0) {
-    return Failed(WriteStep::kWriting);
+  if (existing.must_be_replaced && folder_refusal != 0) {
+    return Failed(WriteStep::kFolder, folder_refusal);
   }
-  if (!write_content(descriptor)) return Failed(WriteStep::kWriting);
-  if (!sibling.handle().Close()) return Failed(WriteStep::kWriting);
-  if (!sibling.TakeName(path)) return Failed(WriteStep::kReplacing);
-  return {};
+  if (!MayBeReplaced(existing, folder_refusal)) return WriteInPlace(existing, write_content);
+
+  Sibling sibling = PrepareSibling(path, existing);
+  if (!sibling.file.valid()) return Failed(WriteStep::kFolder);
+  if (!sibling.keeps_group && !existing.must_be_replaced) {
+    return WriteInPlace(existing, write_content);
+  }
+  if (!write_content(sibling.file.handle().get())) return Failed(WriteStep::kWriting);
+  if (!sibling.file.handle().Close()) return Failed(WriteStep::kWriting);
+  if (sibling.file.TakeName(path)) return {};
+  // The system would not let the new file take the name (a sticky folder, say): the old file
+  // itself is written, where it is one that may be.
+  const int why = errno;
+  const bool refused = why == EPERM || why == EACCES;
+  if (refused && existing.held && !existing.must_be_replaced) {
+    return WriteInPlace(existing, write_content);
+  }
+  return Failed(WriteStep::kReplacing, why);
 }
 
 }  // namespace
 
 WriteOutcome WriteFileReplacing(const Text& file_name,
                                 std::initializer_list<const ByteSet*> byte_sets) {
-  return Replace(file_name, [byte_sets](int descriptor) {
+  return Write(file_name, [byte_sets](int descriptor) {
     for (const ByteSet* bytes : byte_sets) {
       if (bytes == nullptr || bytes->size() == 0) continue;
       if (!WriteAll(descriptor, bytes->view())) return false;
@@ -185,7 +240,7 @@ WriteOutcome WriteFileReplacing(const Text& file_name,
 }
 
 WriteOutcome WriteFileReplacing(const Text& file_name, std::string_view content) {
-  return Replace(file_name, [content](int descriptor) {
+  return Write(file_name, [content](int descriptor) {
     return content.empty() || WriteAll(descriptor, content);
   });
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "write_to_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,6 +9,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -67,14 +71,42 @@ int WhyFolderIsNotWritable(const std::string& folder_path) {
   return 0;
 }
 
-// A hidden name beside the file that no one else uses: ".演示.htm.<pid>-<number>". The file is
-// made with the mode that a newly created file gets (0666 less the umask).
+// The hidden names beside a file that its writes use: ".演示.htm.<pid>-<number>", the writing
+// process's id and a number of its own.
+std::string SiblingPrefix(const std::string& leaf) { return "." + leaf + "."; }
+
+// The id of the process that made a sibling of `leaf` with this name; none when the name is no
+// sibling's.
+std::optional<pid_t> SiblingsProcess(std::string_view name, const std::string& leaf) {
+  const std::string prefix = SiblingPrefix(leaf);
+  if (!name.starts_with(prefix)) return std::nullopt;
+  name.remove_prefix(prefix.size());
+  const std::size_t dash = name.find('-');
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && part.size() <= 19 &&
+           part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (dash == std::string_view::npos || !digits(name.substr(0, dash)) ||
+      !digits(name.substr(dash + 1))) {
+    return std::nullopt;
+  }
+  const unsigned long long id = std::stoull(std::string(name.substr(0, dash)));
+  if (id == 0 || id > static_cast<unsigned long long>(std::numeric_limits<pid_t>::max())) {
+    return std::nullopt;
+  }
+  return static_cast<pid_t>(id);
+}
+
+bool ProcessIsGone(pid_t process) { return ::kill(process, 0) != 0 && errno == ESRCH; }
+
+// A hidden name beside the file that no one else uses. The file is made with the mode that a
+// newly created file gets (0666 less the umask).
 SiblingFile CreateSibling(const std::string& path) {
   const auto [folder, leaf] = FolderAndLeaf(path);
   static unsigned long long made = 0;
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = folder + "/." + leaf + "." + std::to_string(::getpid()) + "-" +
+    const std::string name = folder + "/" + SiblingPrefix(leaf) + std::to_string(::getpid()) + "-" +
                              std::to_string(static_cast<unsigned long long>(now) + ++made);
     FileDescriptor handle(
         ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
@@ -175,9 +207,8 @@ Sibling PrepareSibling(const std::string& path, const Existing& existing) {
   const int descriptor = sibling.file.handle().get();
   struct stat made {};
   if (::fstat(descriptor, &made) != 0) return {};
-  sibling.keeps_group =
-      made.st_gid == existing.status.st_gid ||
-      ::fchown(descriptor, static_cast<uid_t>(-1), existing.status.st_gid) == 0;
+  sibling.keeps_group = made.st_gid == existing.status.st_gid ||
+                        ::fchown(descriptor, static_cast<uid_t>(-1), existing.status.st_gid) == 0;
   if (::fchmod(descriptor, existing.status.st_mode & kPermissionBits) != 0) return {};
   return sibling;
 }
@@ -247,6 +278,23 @@ WriteOutcome WriteFileReplacing(const Text& file_name, std::string_view content)
 
 bool WriteToFile(const Text& file_name, std::initializer_list<const ByteSet*> byte_sets) {
   return WriteFileReplacing(file_name, byte_sets).written();
+}
+
+void RemoveLeftoversBeside(const Text& file_name) {
+  if (file_name.empty()) return;
+  const auto [folder_path, leaf] = FolderAndLeaf(ToNativePath(file_name.view()));
+  const auto close = [](DIR* open) { ::closedir(open); };
+  const std::unique_ptr<DIR, decltype(close)> folder(::opendir(folder_path.c_str()), close);
+  if (!folder) return;
+  while (const dirent* entry = ::readdir(folder.get())) {
+    const std::optional<pid_t> writer = SiblingsProcess(entry->d_name, leaf);
+    if (!writer || *writer == ::getpid() || !ProcessIsGone(*writer)) continue;
+    struct stat info {};
+    const int at = ::dirfd(folder.get());
+    if (::fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+      ::unlinkat(at, entry->d_name, 0);
+    }
+  }
 }
 
 }  // namespace vorlanta

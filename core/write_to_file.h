@@ -51,6 +51,11 @@ WriteOutcome WriteFileReplacing(const Text& file_name, std::string_view content)
 
 bool WriteToFile(const Text& file_name, std::initializer_list<const ByteSet*> byte_sets);
 
+// Removes what writes of the file left beside it when they were cut short (the process killed
+// midway): the hidden new files whose process is gone. Those of a process that still runs, and
+// every other file, stay.
+void RemoveLeftoversBeside(const Text& file_name);
+
 inline bool WriteToFile(const Text& file_name, const ByteSet& bytes) {
   return WriteToFile(file_name, {&bytes});
 }

@@ -20,6 +20,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/file_descriptor.h"
 #include "core/narrow_codec.h"
@@ -342,6 +343,32 @@ TEST_F(WriteToFileTest, AFailureMidwayLeavesThePreviousFileWholeAndNothingBeside
   EXPECT_FALSE(fs::exists(folder_ / "g"));
 }
 
+// A write cut short (the process killed midway) leaves its hidden new file beside the page. The
+// next look removes those whose process is gone, and nothing else.
+TEST_F(WriteToFileTest, LeftoversOfWritesWhoseProcessIsGoneAreRemoved) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string gone = std::to_string(ended);
+  const std::string alive = std::to_string(::getpid());
+  const std::vector<std::string> removed{".演示.htm." + gone + "-17"};
+  const std::vector<std::string> kept{"演示.htm",
+                                      ".演示.htm." + alive + "-3",
+                                      ".演示.htm.1-4",
+                                      ".other.htm." + gone + "-5",
+                                      ".演示.htm." + gone + "-x",
+                                      ".演示.htm." + gone,
+                                      "演示.htm." + gone + "-6"};
+  for (const auto& name : removed) Put(name, "cut short");
+  for (const auto& name : kept) Put(name, "keep");
+  fs::create_directory(folder_ / (".演示.htm." + gone + "-8"));
+
+  RemoveLeftoversBeside(NameOf("演示.htm"));
+  for (const auto& name : removed) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+  for (const auto& name : kept) EXPECT_EQ(Read(name), "keep") << name;
+  EXPECT_TRUE(fs::is_directory(folder_ / (".演示.htm." + gone + "-8")));
+}
+
 // A file system that is full: a small one of its own, where the system lets this process mount
 // one (the superuser), else the test is skipped and the size limit above stands in for it.
 class FullFileSystemTest : public WriteToFileTest {
@@ -398,7 +425,6 @@ TEST_F(WriteToFileTest, ARefusalNamesItsStepAndTheSystemsReason) {
   ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
   EXPECT_EQ(WriteFileReplacing(NameOf("locked"), {&bytes}).step, WriteStep::kInUse);
 }
-
 
 // Folders and pages of several users, written as one of them: what any program of that user
 // writing the page would get, and the page keeps its owner, group and mode. Where the test runs as
@@ -491,8 +517,8 @@ TEST_P(WriteToFileAsUsersTest, ThePageIsWrittenAsThatUsersOtherProgramsWouldWrit
   const struct stat before = StatusOf(c.page == UsersCase::kFile ? page : victim);
 
   const WriteOutcome outcome = WriteAs(c.writer, page);
-  EXPECT_EQ(outcome.written(), c.written) << "step " << static_cast<int>(outcome.step)
-                                          << ", errno " << outcome.error;
+  EXPECT_EQ(outcome.written(), c.written)
+      << "step " << static_cast<int>(outcome.step) << ", errno " << outcome.error;
   if (c.page == UsersCase::kHardLink || c.page == UsersCase::kSymbolicLink) {
     // A link at the name is never written through.
     EXPECT_EQ(Read("folder/victim.txt"), "old page");
@@ -515,23 +541,22 @@ constexpr Owner kAnotherUser{kSomeoneElse, kSomeoneElse};
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, WriteToFileAsUsersTest,
-    ::testing::Values(
-        UsersCase{"a user's page in a folder of root's", kRoot, 0755, UsersCase::kFile,
-                  kNobodyUser, 0644, kNobodyUser, true},
-        UsersCase{"another user's open page in a sticky folder", kRoot, 01777, UsersCase::kFile,
-                  kNobodyUser, 0666, kAnotherUser, true},
-        UsersCase{"root's open page in a folder anyone may write", kRoot, 0777, UsersCase::kFile,
-                  Owner{0, kNogroup}, 0666, kNobodyUser, true},
-        UsersCase{"the superuser's new page in a folder without write bits", kRoot, 0555,
-                  UsersCase::kAbsent, kRoot, 0, kRoot, true},
-        UsersCase{"the superuser's page in a folder without write bits", kRoot, 0555,
-                  UsersCase::kFile, kRoot, 0640, kRoot, true},
-        UsersCase{"a user's new page in a folder of root's", kRoot, 0755, UsersCase::kAbsent,
-                  kRoot, 0, kNobodyUser, false},
-        UsersCase{"a hard link in a folder of root's", kRoot, 0755, UsersCase::kHardLink,
-                  kNobodyUser, 0666, kNobodyUser, false},
-        UsersCase{"a symbolic link in a folder of root's", kRoot, 0755, UsersCase::kSymbolicLink,
-                  kNobodyUser, 0666, kNobodyUser, false}),
+    ::testing::Values(UsersCase{"a user's page in a folder of root's", kRoot, 0755,
+                                UsersCase::kFile, kNobodyUser, 0644, kNobodyUser, true},
+                      UsersCase{"another user's open page in a sticky folder", kRoot, 01777,
+                                UsersCase::kFile, kNobodyUser, 0666, kAnotherUser, true},
+                      UsersCase{"root's open page in a folder anyone may write", kRoot, 0777,
+                                UsersCase::kFile, Owner{0, kNogroup}, 0666, kNobodyUser, true},
+                      UsersCase{"the superuser's new page in a folder without write bits", kRoot,
+                                0555, UsersCase::kAbsent, kRoot, 0, kRoot, true},
+                      UsersCase{"the superuser's page in a folder without write bits", kRoot, 0555,
+                                UsersCase::kFile, kRoot, 0640, kRoot, true},
+                      UsersCase{"a user's new page in a folder of root's", kRoot, 0755,
+                                UsersCase::kAbsent, kRoot, 0, kNobodyUser, false},
+                      UsersCase{"a hard link in a folder of root's", kRoot, 0755,
+                                UsersCase::kHardLink, kNobodyUser, 0666, kNobodyUser, false},
+                      UsersCase{"a symbolic link in a folder of root's", kRoot, 0755,
+                                UsersCase::kSymbolicLink, kNobodyUser, 0666, kNobodyUser, false}),
     [](const ::testing::TestParamInfo<UsersCase>& row) {
       std::string name;
       for (const char* c = row.param.name; *c != '\0'; ++c) {

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "other_users.h"
 #include "temp_folder.h"
 
 namespace vorlanta {
@@ -253,7 +254,13 @@ std::vector<QuietStart> QuietStarts() {
   return starts;
 }
 
-constexpr uid_t kNobody = 65534;
+using testing::kNobody;
+
+// Another user than the superuser can start no program where the system's libraries are out of
+// reach for them.
+std::string WhyOtherUsersCannotStartPrograms() {
+  return testing::WhyOtherUsersCannotReach("/usr/lib");
+}
 
 // Makes `folder` and the folders for the home and the temporary files beside it, owned by the
 // user the program will run as; returns what the child runs before the program starts.
@@ -290,6 +297,10 @@ TEST_F(ProgramProcessTest, ANormalStartAndCloseSayNothingOnTheTerminal) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: run under with-x-server";
   for (const QuietStart& start : QuietStarts()) {
     SCOPED_TRACE(start.name);
+    if (const std::string why = WhyOtherUsersCannotStartPrograms();
+        start.another_user && !why.empty()) {
+      GTEST_SKIP() << why;
+    }
     const fs::path folder = root_ / (start.another_user ? "other" : "own");
     RunningProgram program(folder, PrepareQuietStart(folder, start, {}));
     ASSERT_TRUE(program.WaitUntilUp()) << program.Errors();
@@ -306,6 +317,10 @@ TEST_F(ProgramProcessTest, ANormalStartAndCloseSayNothingOnTheTerminal) {
 TEST_F(ProgramProcessTest, VorlantaEngineLogBringsTheStartsDiagnosticsBack) {
   for (const QuietStart& start : QuietStarts()) {
     SCOPED_TRACE(start.name);
+    if (const std::string why = WhyOtherUsersCannotStartPrograms();
+        start.another_user && !why.empty()) {
+      GTEST_SKIP() << why;
+    }
     const fs::path folder = root_ / (start.another_user ? "other" : "own");
     RunningProgram program(
         folder,
@@ -360,6 +375,7 @@ TEST_F(ProgramProcessTest, WhatAWriteCutShortLeftBesideThePageIsGoneAfterTheNext
 // XDG_RUNTIME_DIR), made for that user alone, and nothing is written beside the executable.
 TEST_F(ProgramProcessTest, InAFolderItsUserMayNotWriteThePageGoesIntoTheUsersOwnFolder) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to start the program as another";
+  if (const std::string why = WhyOtherUsersCannotStartPrograms(); !why.empty()) GTEST_SKIP() << why;
   const fs::path folder = root_ / "system";
   const QuietStart start{"as another user than the superuser", true};
   const fs::path own_folder = root_ / "system-home" / ".cache" / "vorlanta";

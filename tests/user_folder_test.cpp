@@ -81,9 +81,7 @@ TEST_F(UserFolderTest, WhatStandsThereAlreadyIsTakenOnlyWhenItIsTheUsersOwnFolde
   EXPECT_EQ(link.error, ENOTDIR);
   EXPECT_EQ(link.path, (runtime / "link").string()) << "the folder tried";
 
-  {
-    std::ofstream(runtime / "file") << "x";
-  }
+  { std::ofstream(runtime / "file") << "x"; }
   EXPECT_FALSE(OwnFolderOfTheUser("file").usable());
   if (::geteuid() == 0) {
     fs::create_directory(runtime / "theirs");

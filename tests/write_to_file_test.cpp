@@ -25,6 +25,7 @@
 #include "core/file_descriptor.h"
 #include "core/narrow_codec.h"
 #include "core/text_operations.h"
+#include "other_users.h"
 #include "temp_folder.h"
 
 namespace vorlanta {
@@ -429,8 +430,8 @@ TEST_F(WriteToFileTest, ARefusalNamesItsStepAndTheSystemsReason) {
 // Folders and pages of several users, written as one of them: what any program of that user
 // writing the page would get, and the page keeps its owner, group and mode. Where the test runs as
 // the superuser, who can make such folders and act as each user; skipped elsewhere.
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
+using testing::kNobody;
+using testing::kNogroup;
 constexpr uid_t kSomeoneElse = 64321;  // a user of the test's own, in no account database
 
 struct Owner {
@@ -459,6 +460,9 @@ class WriteToFileAsUsersTest : public WriteToFileTest,
   void SetUp() override {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to act as other users";
     fs::permissions(folder_, fs::perms(0755));
+    if (const std::string why = testing::WhyOtherUsersCannotReach(folder_); !why.empty()) {
+      GTEST_SKIP() << why;
+    }
   }
 
   // The outcome of the write as `writer`, in a child process that has become that user.

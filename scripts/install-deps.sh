@@ -6,6 +6,7 @@
 #          machine without one
 #   test   that, and every test and benchmark
 #   deb    building the Debian package and checking it
+#   package-test  using the installed package on a virtual display (tests/package)
 # Uses sudo when not run as root.
 set -euo pipefail
 
@@ -25,12 +26,15 @@ test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
 deb_packages=("${build_packages[@]}" debhelper dpkg-dev fakeroot lintian devscripts
   libgtest-dev libgmock-dev python3)
 
+package_test_packages=(xvfb openbox xdotool x11-utils xclip python3 devscripts)
+
 case "${1:-run}" in
   build) wanted=("${build_packages[@]}") ;;
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
   deb) wanted=("${deb_packages[@]}") ;;
-  *) echo "usage: $0 build|run|test|deb" >&2; exit 2 ;;
+  package-test) wanted=("${package_test_packages[@]}") ;;
+  *) echo "usage: $0 build|run|test|deb|package-test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -10,6 +10,7 @@ against a generous deadline, so a loaded machine is slower but not wrong."""
 
 import ctypes
 import os
+import pwd
 import shutil
 import signal
 import socket
@@ -221,10 +222,18 @@ class Session:
 
     stand_ins: programs put first on the program's PATH, as {name: shell script text}, for the
     commands the program starts (a URL opener, say), so a test can see how they were called.
-    arguments: words given to the program after its name."""
+    arguments: words given to the program after its name.
+    installed: the program is run where it lies, as an installed one whose page goes into the
+    user's own folder, rather than from a copy in the session's folder that it writes beside.
+    user: the name of the user the program runs as (the session's folder, its runtime folder,
+    is made that user's), rather than the user running the test."""
 
-    def __init__(self, program, stand_ins=None, arguments=()):
+    def __init__(self, program, stand_ins=None, arguments=(), installed=False, user=None):
         self.folder = tempfile.mkdtemp(prefix="vorlanta-e2e-")
+        self.installed = installed
+        self.user = user
+        if user is not None:
+            shutil.chown(self.folder, user, user)
         self._processes = []
         self._port_holder = None
         self.program = None
@@ -313,9 +322,12 @@ class Session:
                               capture_output=True, timeout=60).returncode == 0
 
     def _start_program(self, program, stand_ins, arguments):
-        # The page file is written beside the executable, so the program runs from a copy here.
-        self.program_path = os.path.join(self.folder, "vorlanta")
-        shutil.copy2(program, self.program_path)
+        # The page file is written beside the executable, so the program runs from a copy here,
+        # unless it is an installed one.
+        self.program_path = program
+        if not self.installed:
+            self.program_path = os.path.join(self.folder, "vorlanta")
+            shutil.copy2(program, self.program_path)
         stand_in_folder = os.path.join(self.folder, "stand-ins")
         os.makedirs(stand_in_folder)
         for name, script in stand_ins.items():
@@ -329,8 +341,13 @@ class Session:
         env["PATH"] = stand_in_folder + os.pathsep + env.get("PATH", "")
         env["QTWEBENGINE_REMOTE_DEBUGGING"] = f"127.0.0.1:{self.debugging_port}"
         env.pop("QT_QPA_PLATFORM", None)
+        as_user = {}
+        if self.user is not None:
+            as_user = {"user": self.user, "group": self.user, "extra_groups": []}
+            env.update({"HOME": pwd.getpwnam(self.user).pw_dir, "USER": self.user,
+                        "LOGNAME": self.user})
         self.program = self._popen([self.program_path, *arguments], "program.log", cwd="/",
-                                   env=env, stdin=subprocess.DEVNULL)
+                                   env=env, stdin=subprocess.DEVNULL, **as_user)
         started = time.monotonic()
         reported = []
 
@@ -561,8 +578,14 @@ class Session:
     # Readers -----------------------------------------------------------------------------
 
     @property
+    def page_folder(self):
+        """Where the program writes its page: beside its copy, or, installed, in the user's own
+        folder within the session's runtime folder."""
+        return os.path.join(self.folder, "vorlanta") if self.installed else self.folder
+
+    @property
     def page_path(self):
-        return os.path.join(self.folder, PAGE_NAME)
+        return os.path.join(self.page_folder, PAGE_NAME)
 
     def page_bytes(self):
         with open(self.page_path, "rb") as page:
@@ -609,7 +632,7 @@ class Session:
             raise Timeout(f"the preview shows {self.preview_text()!r}, not {expected!r}") from None
 
     def page_writes(self):
-        return FileWrites(self.folder, PAGE_NAME)
+        return FileWrites(self.page_folder, PAGE_NAME)
 
     def exit_status(self, timeout=DEFAULT_TIMEOUT):
         return self.program.wait(timeout=timeout)

@@ -17,6 +17,12 @@ fail() {
 }
 
 apt-get install -y -q "$deb" </dev/null
+# A root file system unpacked into a folder of its own may have kept that folder's mode (0700),
+# which keeps every user but the superuser from everything: it gets Debian's own, 0755.
+if [ "$(stat -c %a /)" != 755 ]; then
+  echo "package test: the root folder has mode $(stat -c %a /); giving it Debian's 0755"
+  chmod 0755 /
+fi
 # Debian's hardening on both executables. Control-flow protection cannot be had on Debian 12: its
 # C library's start files are built without it, so no executable there carries the mark.
 hardening-check --nocfprotection /usr/bin/vorlanta /usr/bin/vorlanta-markup ||

@@ -16,7 +16,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from harness import Session  # noqa: E402
+from harness import Session, Timeout  # noqa: E402
 
 PROGRAM = "/usr/bin/vorlanta"
 MARKUP = "/usr/bin/vorlanta-markup"
@@ -30,6 +30,21 @@ def markup(text):
                           capture_output=True, timeout=60).stdout
 
 
+def type_into_the_input_box(s, text):
+    """Types the text character by character, each once the page holds what came before. xdotool
+    types a character that the keyboard's map lacks (a Chinese one) by changing the map for it and
+    back at once, and the program may read that key press with the map already changed back: a
+    character lost so is typed again."""
+    for end in range(1, len(text) + 1):
+        for _ in range(3):
+            s.type(text[end - 1])
+            try:
+                s.wait_for_page(markup(text[:end]), timeout=10)
+                break
+            except Timeout:
+                continue
+
+
 class InstalledProgram(unittest.TestCase):
     def use(self, user):
         before = {folder: sorted(os.listdir(folder)) for folder in INSTALLED}
@@ -37,7 +52,7 @@ class InstalledProgram(unittest.TestCase):
             s.wait_for_preview("Vorlanta是一款新手站长必备的实用的工具 "
                                "它可以使你避免为了要找某种文字颜色代码而无从下手。")
             s.click("input")
-            s.type(TYPED)
+            type_into_the_input_box(s, TYPED)
             s.wait_for_page(markup(TYPED))
             s.wait_for_preview(TYPED)
             owner = os.stat(s.page_folder)

@@ -332,7 +332,8 @@ class FullFileSystemTest : public WriteToFileTest {
     if (!mounted_) GTEST_SKIP() << "no small file system can be mounted here";
   }
   void TearDown() override {
-    if (mounted_) std::system(("umount '" + folder_.string() + "'").c_str());
+    // A folder left mounted is only a leftover in the build folder: nothing to report.
+    if (mounted_) (void)!std::system(("umount '" + folder_.string() + "'").c_str());
     WriteToFileTest::TearDown();
   }
   bool mounted_ = false;

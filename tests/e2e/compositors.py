@@ -110,8 +110,10 @@ class SwaySession:
     stand_ins: programs put first on the program's PATH, as {name: script text}.
     wrap: words put before the program's command (to start it in a namespace of its own)."""
 
-    def __init__(self, program, env=None, stand_ins=None, wrap=(), wait_for_window=True):
-        require("sway", "swaymsg", "wtype", "wl-paste", "grim")
+    def __init__(self, program, env=None, stand_ins=None, wrap=(), wait_for_window=True,
+                 xwayland=False):
+        require("sway", "swaymsg", "wtype", "wl-paste", "grim", *(["Xwayland"] * xwayland))
+        self.xwayland = xwayland
         self.folder = tempfile.mkdtemp(prefix="vorlanta-e2e-sway-")
         os.chmod(self.folder, 0o711)  # the compositor's user passes through to its own folder
         self.processes = _Processes(self.folder)
@@ -136,9 +138,15 @@ class SwaySession:
         if user is not None:
             os.chown(self.sway_folder, user.pw_uid, user.pw_gid)
         config = os.path.join(self.folder, "sway.config")
+        display_file = os.path.join(self.sway_folder, "x-display")
         with open(config, "w", encoding="utf-8") as out:
-            out.write(f"output HEADLESS-1 resolution {OUTPUT_SIZE[0]}x{OUTPUT_SIZE[1]}\n"
-                      "xwayland disable\n")
+            out.write(f"output HEADLESS-1 resolution {OUTPUT_SIZE[0]}x{OUTPUT_SIZE[1]}\n")
+            if self.xwayland:
+                out.write("xwayland enable\n"
+                          f"exec sh -c 'echo $DISPLAY > {display_file}.part && "
+                          f"mv {display_file}.part {display_file}'\n")
+            else:
+                out.write("xwayland disable\n")
         os.chmod(config, 0o644)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.sway_folder,
                "XDG_RUNTIME_DIR": self.sway_folder, "WLR_BACKENDS": "headless",
@@ -154,6 +162,11 @@ class SwaySession:
             ipc = [name for name in names if name.startswith("sway-ipc.")]
             return (display[0], ipc[0]) if display and ipc else None
         display, ipc = wait_until(sockets, "sway's sockets", timeout=60)
+        self.x_display = None
+        if self.xwayland:
+            self.x_display = wait_until(lambda: os.path.exists(display_file) and
+                                        _read(display_file).strip(), "sway's X display",
+                                        timeout=60)
         self.wayland_display = os.path.join(self.sway_folder, display)
         self.ipc = os.path.join(self.sway_folder, ipc)
         # The program and the tools of the test: the display by its path, and a runtime folder
@@ -192,9 +205,20 @@ class SwaySession:
             "QTWEBENGINE_REMOTE_DEBUGGING": f"127.0.0.1:{self.debugging_port}",
             "VORLANTA_E2E_SESSION": self.folder,
         })
+        if self.x_display:
+            self.env["DISPLAY"] = self.x_display
         self.env.update(env)
-        self.program = self.processes.start([*wrap, self.program_path], "program.log", cwd="/",
-                                            env=self.env)
+        prefix = []
+        if self.xwayland:
+            # Sway's X server lets in the compositor's user alone: the program runs as that user,
+            # in folders of its own.
+            prefix, user = _unprivileged()
+            if user is not None:
+                for folder in (self.folder, os.path.join(self.folder, "runtime")):
+                    os.chown(folder, user.pw_uid, user.pw_gid)
+                self.env["HOME"] = self.folder
+        self.program = self.processes.start([*prefix, *wrap, self.program_path], "program.log",
+                                            cwd="/", env=self.env)
 
     def wait_for_window(self):
         def shown():

@@ -659,6 +659,27 @@ class Wayland(OnCompositor):
         self.assertEqual(s.clipboard_text(), b"another program's text")
 
 
+class WaylandThroughXWayland(OnCompositor):
+    """The program on sway's XWayland, in a Wayland session: the Wayland clipboard is the one that
+    counts, and the X window manager's CLIPBOARD_MANAGER, which keeps nothing, is not trusted."""
+
+    def test_the_copy_stays_on_the_wayland_clipboard_after_the_end(self):
+        s = self.session(lambda: compositors.SwaySession(
+            PROGRAM, env={"QT_QPA_PLATFORM": "xcb"}, xwayland=True))
+        self.assertEqual(s.window()["shell"], "xwayland", "step 1: the window on XWayland")
+        s.wait_for_page(narrow(harness.BLURB))
+        s.key(*["Tab"] * TABS_FROM_PREVIEW_TO_COPY, "space")
+        blurb = harness.BLURB.replace("\r\n", "\n").encode()
+        harness.wait_for_value(s.clipboard_text, blurb, "step 2: the blurb copied, with LF")
+        s.key("Escape")
+        self.assertEqual(s.exit_status(), 0, "step 3: the close")
+        self.assertEqual(s.clipboard_text(), blurb, "step 4: the copy after the end")
+        self.assertEqual(len(s.left_behind("wl-copy")), 1, "step 4: wl-copy keeps it")
+        harness.wait_until(lambda: not s.left_behind(compositors.ENGINE),
+                           "step 5: no web engine process left")
+        self.assert_said_nothing(s)
+
+
 class XWayland(OnCompositor):
     """The program through XWayland (weston, headless)."""
 

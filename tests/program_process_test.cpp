@@ -477,28 +477,45 @@ Ending RunOnce(const fs::path& output, const std::function<void()>& prepare) {
 }
 
 // Without a display to show the window on, the program says so in one line and ends with 255
-// (the toolkit alone would abort with words for whoever installed it).
+// (the toolkit alone would abort with words for whoever installed it): on X, and on Wayland, asked
+// for or found in the session.
 TEST_F(ProgramProcessTest, WithoutADisplayItSaysSoInOneLineAndEndsWith255) {
   struct Case {
     const char* name;
     const char* display;  // nullptr: not set
+    const char* wayland_display;
+    const char* platform;
     const char* expected;
   };
   const Case cases[] = {
-      {"no DISPLAY", nullptr, "vorlanta: no display could be opened: DISPLAY is not set\n"},
-      {"a DISPLAY that nothing answers", ":4093",
+      {"no DISPLAY", nullptr, nullptr, nullptr,
+       "vorlanta: no display could be opened: DISPLAY is not set\n"},
+      {"a DISPLAY that nothing answers", ":4093", nullptr, nullptr,
        "vorlanta: no display could be opened: the X server at \":4093\" does not answer\n"},
+      {"Wayland asked for, with no display at all", nullptr, nullptr, "wayland",
+       "vorlanta: no display could be opened: WAYLAND_DISPLAY is not set, and DISPLAY is not "
+       "set\n"},
+      {"a Wayland display that nothing answers", nullptr, "/nowhere/wayland-9", nullptr,
+       "vorlanta: no display could be opened: the Wayland display at \"/nowhere/wayland-9\" "
+       "does not answer, and DISPLAY is not set\n"},
+      {"the same, asked for, and a DISPLAY that nothing answers", ":4093", "/nowhere/wayland-9",
+       "wayland",
+       "vorlanta: no display could be opened: the Wayland display at \"/nowhere/wayland-9\" "
+       "does not answer, and the X server at \":4093\" does not answer\n"},
+  };
+  const auto set = [](const char* name, const char* value) {
+    if (value == nullptr) {
+      ::unsetenv(name);
+    } else {
+      ::setenv(name, value, 1);
+    }
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Ending ending = RunOnce(root_ / "output.txt", [&c] {
-      ::unsetenv("QT_QPA_PLATFORM");
-      ::unsetenv("WAYLAND_DISPLAY");
-      if (c.display == nullptr) {
-        ::unsetenv("DISPLAY");
-      } else {
-        ::setenv("DISPLAY", c.display, 1);
-      }
+    const Ending ending = RunOnce(root_ / "output.txt", [&c, &set] {
+      set("QT_QPA_PLATFORM", c.platform);
+      set("WAYLAND_DISPLAY", c.wayland_display);
+      set("DISPLAY", c.display);
     });
     EXPECT_EQ(ending.status, 255);
     EXPECT_EQ(ending.said, c.expected);

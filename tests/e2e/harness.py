@@ -86,6 +86,37 @@ def missing_tools_line(missing):
             "scripts/install-deps.sh test installs them)")
 
 
+def processes_marked(marker, name=None):
+    """The processes whose environment holds VORLANTA_E2E_SESSION=`marker` (a program of the
+    scenarios and everything it started), those whose executable is called `name` alone when
+    given."""
+    wanted = f"VORLANTA_E2E_SESSION={marker}".encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                variables = environ.read().split(b"\0")
+            with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                first = cmdline.read().split(b"\0")[0]
+        except OSError:
+            continue
+        if wanted in variables and (name is None or os.path.basename(first) == name.encode()):
+            found.append(int(entry))
+    return found
+
+
+def said_by_program(log_path):
+    """What the program wrote on its terminal, less the web engine's notice of the debugging
+    server that the scenarios themselves ask for."""
+    with open(log_path, encoding="utf-8", errors="replace") as log:
+        lines = log.read().splitlines()
+    return "\n".join(line for line in lines
+                     if line and not line.startswith(("DevTools listening on ",
+                                                      "Remote debugging server started ")))
+
+
 class Timeout(AssertionError):
     pass
 
@@ -223,12 +254,15 @@ class Session:
     stand_ins: programs put first on the program's PATH, as {name: shell script text}, for the
     commands the program starts (a URL opener, say), so a test can see how they were called.
     arguments: words given to the program after its name.
+    path: the folders of the program's PATH after the stand-ins' (this process's PATH by
+    default).
     installed: the program is run where it lies, as an installed one whose page goes into the
     user's own folder, rather than from a copy in the session's folder that it writes beside.
     user: the name of the user the program runs as (the session's folder, its runtime folder,
     is made that user's), rather than the user running the test."""
 
-    def __init__(self, program, stand_ins=None, arguments=(), installed=False, user=None):
+    def __init__(self, program, stand_ins=None, arguments=(), path=None, installed=False,
+                 user=None):
         self.folder = tempfile.mkdtemp(prefix="vorlanta-e2e-")
         self.installed = installed
         self.user = user
@@ -242,7 +276,7 @@ class Session:
         try:
             self._start_x_server()
             self._start_window_manager()
-            self._start_program(program, stand_ins or {}, list(arguments))
+            self._start_program(program, stand_ins or {}, list(arguments), path)
         except BaseException:
             state = self._describe_start()
             self.close()
@@ -321,7 +355,7 @@ class Session:
         return subprocess.run(["xwininfo", "-id", str(window)], env=self.env,
                               capture_output=True, timeout=60).returncode == 0
 
-    def _start_program(self, program, stand_ins, arguments):
+    def _start_program(self, program, stand_ins, arguments, path_after):
         # The page file is written beside the executable, so the program runs from a copy here,
         # unless it is an installed one.
         self.program_path = program
@@ -338,8 +372,11 @@ class Session:
         self._port_holder = reserved_port()
         self.debugging_port = self._port_holder.getsockname()[1]
         env = dict(self.env)
-        env["PATH"] = stand_in_folder + os.pathsep + env.get("PATH", "")
+        env["PATH"] = stand_in_folder + os.pathsep + (env.get("PATH", "") if path_after is None
+                                                      else path_after)
         env["QTWEBENGINE_REMOTE_DEBUGGING"] = f"127.0.0.1:{self.debugging_port}"
+        # Every process the program starts inherits this mark: what it left behind is found.
+        env["VORLANTA_E2E_SESSION"] = self.folder
         env.pop("QT_QPA_PLATFORM", None)
         as_user = {}
         if self.user is not None:
@@ -397,6 +434,11 @@ class Session:
             except (ProcessLookupError, subprocess.TimeoutExpired):
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait()
+        for left in processes_marked(self.folder):  # a keeper, a home page's program
+            try:
+                os.kill(left, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
         if self._port_holder is not None:
             self._port_holder.close()
         self.logs = {}
@@ -436,6 +478,11 @@ class Session:
                     f"DISPLAY={self.display}".encode() in variables:
                 found.append(int(entry))
         return found
+
+    def left_behind(self, name):
+        """The processes called `name` that the program started, however indirectly, and that
+        still run."""
+        return processes_marked(self.folder, name)
 
     def __enter__(self):
         return self

@@ -460,7 +460,8 @@ class WriteToFileAsUsersTest : public WriteToFileTest,
   void SetUp() override {
     if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to act as other users";
     fs::permissions(folder_, fs::perms(0755));
-    if (const std::string why = testing::WhyOtherUsersCannotReach(folder_); !why.empty()) {
+    if (const std::string why = testing::WhyOtherUsersCannotReach(folder_);
+        GetParam().writer.user != 0 && !why.empty()) {
       GTEST_SKIP() << why;
     }
   }

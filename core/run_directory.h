@@ -5,12 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "folder.h"
 #include "text.h"
 
 namespace vorlanta {
-
-// The path separator of this platform.
-inline constexpr char kPathSeparator = '/';
 
 // The bytes of `executable_path` before its last separator. A separator byte that is the second
 // byte of a two-byte character does not count. Empty when the path holds no separator.
@@ -22,6 +20,7 @@ class RunDirectory {
   void FixFromNarrow(std::string_view executable_path);
   void FixFromNative(std::string_view native_executable_path);
   [[nodiscard]] const Text& narrow() const noexcept { return narrow_; }
+  [[nodiscard]] Folder AsFolder() const { return {narrow_, native_}; }
   // False when the executable's path could not be had (one longer than the system hands out):
   // then the folder is unknown, which is not the root folder that an empty run directory means.
   [[nodiscard]] bool known() const noexcept { return known_; }

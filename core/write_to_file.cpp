@@ -228,9 +228,8 @@ WriteOutcome WriteInPlace(Existing& existing, WriteContent write_content) {
 // goes into a new file beside it that then takes its name, so a failure leaves the old one whole;
 // else into the existing file.
 template <class WriteContent>
-WriteOutcome Write(const Text& file_name, WriteContent write_content) {
-  if (file_name.empty()) return Failed(WriteStep::kName, 0);
-  const std::string path = ToNativePath(file_name.view());
+WriteOutcome Write(const std::string& path, WriteContent write_content) {
+  if (path.empty()) return Failed(WriteStep::kName, 0);
   const int folder_refusal = WhyFolderIsNotWritable(FolderAndLeaf(path).first);
   Existing existing = LookAtName(path);
   if (!existing.refusal.written()) return existing.refusal;
@@ -257,11 +256,22 @@ WriteOutcome Write(const Text& file_name, WriteContent write_content) {
   return Failed(WriteStep::kReplacing, why);
 }
 
+// The file system's name for a narrow one (the run directory's own bytes where it begins with
+// the run directory); empty for the empty name.
+std::string NativeName(const Text& file_name) {
+  return file_name.empty() ? std::string() : ToNativePath(file_name.view());
+}
+
+// What writes one run of bytes as the whole content.
+auto WholeContent(std::string_view content) {
+  return [content](int descriptor) { return content.empty() || WriteAll(descriptor, content); };
+}
+
 }  // namespace
 
 WriteOutcome WriteFileReplacing(const Text& file_name,
                                 std::initializer_list<const ByteSet*> byte_sets) {
-  return Write(file_name, [byte_sets](int descriptor) {
+  return Write(NativeName(file_name), [byte_sets](int descriptor) {
     for (const ByteSet* bytes : byte_sets) {
       if (bytes == nullptr || bytes->size() == 0) continue;
       if (!WriteAll(descriptor, bytes->view())) return false;
@@ -271,18 +281,20 @@ WriteOutcome WriteFileReplacing(const Text& file_name,
 }
 
 WriteOutcome WriteFileReplacing(const Text& file_name, std::string_view content) {
-  return Write(file_name, [content](int descriptor) {
-    return content.empty() || WriteAll(descriptor, content);
-  });
+  return Write(NativeName(file_name), WholeContent(content));
+}
+
+WriteOutcome WriteFileReplacing(const FileInFolder& file, std::string_view content) {
+  return Write(file.native, WholeContent(content));
 }
 
 bool WriteToFile(const Text& file_name, std::initializer_list<const ByteSet*> byte_sets) {
   return WriteFileReplacing(file_name, byte_sets).written();
 }
 
-void RemoveLeftoversBeside(const Text& file_name) {
-  if (file_name.empty()) return;
-  const auto [folder_path, leaf] = FolderAndLeaf(ToNativePath(file_name.view()));
+void RemoveLeftoversBeside(const FileInFolder& file) {
+  if (file.native.empty()) return;
+  const auto [folder_path, leaf] = FolderAndLeaf(file.native);
   const auto close = [](DIR* open) { ::closedir(open); };
   const std::unique_ptr<DIR, decltype(close)> folder(::opendir(folder_path.c_str()), close);
   if (!folder) return;

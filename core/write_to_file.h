@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "byte_set.h"
+#include "folder.h"
 #include "text.h"
 
 namespace vorlanta {
@@ -49,12 +50,15 @@ WriteOutcome WriteFileReplacing(const Text& file_name,
 // The same with one run of bytes as the whole content, written from where it lies.
 WriteOutcome WriteFileReplacing(const Text& file_name, std::string_view content);
 
+// The same for a file of a folder whose native name the caller knows.
+WriteOutcome WriteFileReplacing(const FileInFolder& file, std::string_view content);
+
 bool WriteToFile(const Text& file_name, std::initializer_list<const ByteSet*> byte_sets);
 
 // Removes what writes of the file left beside it when they were cut short (the process killed
 // midway): the hidden new files whose process is gone. Those of a process that still runs, and
 // every other file, stay.
-void RemoveLeftoversBeside(const Text& file_name);
+void RemoveLeftoversBeside(const FileInFolder& file);
 
 inline bool WriteToFile(const Text& file_name, const ByteSet& bytes) {
   return WriteToFile(file_name, {&bytes});

@@ -7,14 +7,12 @@
 
 #include "core/narrow_codec.h"
 #include "core/run_directory.h"
-#include "core/text_operations.h"
 #include "core/user_folder.h"
 
 namespace vorlanta {
 namespace {
 
 constexpr std::string_view kPageName = "\xD1\xDD\xCA\xBE.htm";  // 演示.htm
-constexpr char kSeparator[] = {kPathSeparator, '\0'};
 constexpr std::string_view kUserFolderName = "vorlanta";
 
 // A place this user may not write: a folder of another's, or a page of another's in it. Anything
@@ -25,35 +23,33 @@ bool NotThisUsersToWrite(const WriteOutcome& outcome) {
 
 }  // namespace
 
-Text PreviewPagePath() {
-  return JoinTexts(GetRunDirectory(), std::string_view(kSeparator), kPageName);
-}
+Text PreviewPagePath() { return TheRunDirectory().AsFolder().File(kPageName).narrow; }
 
-PagePlace::Written PagePlace::WriteAt(Text path, std::string_view content) {
-  const std::string key(path.view());
-  if (std::find(cleaned_.begin(), cleaned_.end(), key) == cleaned_.end()) {
-    RemoveLeftoversBeside(path);
-    cleaned_.push_back(key);
+PagePlace::Written PagePlace::WriteAt(FileInFolder page, std::string_view content) {
+  if (std::find(cleaned_.begin(), cleaned_.end(), page.native) == cleaned_.end()) {
+    RemoveLeftoversBeside(page);
+    cleaned_.push_back(page.native);
   }
-  const WriteOutcome outcome = WriteFileReplacing(path, content);
-  return {std::move(path), outcome};
+  const WriteOutcome outcome = WriteFileReplacing(page, content);
+  return {std::move(page.narrow), outcome};
 }
 
 PagePlace::Written PagePlace::WriteInUserFolder(std::string_view content) {
-  const UserFolder folder = OwnFolderOfTheUser(kUserFolderName);
-  const std::string narrow_folder = narrow::FromUtf8(folder.path);
-  Text path = JoinTexts(std::string_view(narrow_folder), std::string_view(kSeparator), kPageName);
-  if (!folder.usable()) return {std::move(path), {WriteStep::kFolder, folder.error}};
-  // A folder whose name the narrow path would not give back (no valid UTF-8) is not written.
-  if (narrow::ToUtf8(narrow_folder) != folder.path) {
-    return {std::move(path), {WriteStep::kFolder, EILSEQ}};
+  const UserFolder found = OwnFolderOfTheUser(kUserFolderName);
+  const Folder folder{Text(narrow::FromUtf8(found.path)), found.path};
+  FileInFolder page = folder.File(kPageName);
+  if (!found.usable()) return {std::move(page.narrow), {WriteStep::kFolder, found.error}};
+  // A folder whose name the narrow path would not give back (no valid UTF-8) is not written:
+  // the view finds the page by its narrow path.
+  if (narrow::ToUtf8(folder.narrow.view()) != folder.native) {
+    return {std::move(page.narrow), {WriteStep::kFolder, EILSEQ}};
   }
-  return WriteAt(std::move(path), content);
+  return WriteAt(std::move(page), content);
 }
 
 PagePlace::Written PagePlace::Write(std::string_view content) {
   if (always_in_user_folder_ || !RunDirectoryKnown()) return WriteInUserFolder(content);
-  Written beside = WriteAt(PreviewPagePath(), content);
+  Written beside = WriteAt(TheRunDirectory().AsFolder().File(kPageName), content);
   if (beside.outcome.written() || !NotThisUsersToWrite(beside.outcome)) return beside;
   return WriteInUserFolder(content);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/folder.h"
 #include "core/text.h"
 #include "core/write_to_file.h"
 
@@ -35,11 +36,11 @@ class PagePlace {
   Written Write(std::string_view content);
 
  private:
-  Written WriteAt(Text path, std::string_view content);
+  Written WriteAt(FileInFolder page, std::string_view content);
   Written WriteInUserFolder(std::string_view content);
 
   bool always_in_user_folder_;
-  std::vector<std::string> cleaned_;  // the page paths whose leftovers have been removed
+  std::vector<std::string> cleaned_;  // the pages (native paths) whose leftovers are removed
 };
 
 }  // namespace vorlanta

@@ -364,7 +364,7 @@ TEST_F(WriteToFileTest, LeftoversOfWritesWhoseProcessIsGoneAreRemoved) {
   for (const auto& name : kept) Put(name, "keep");
   fs::create_directory(folder_ / (".演示.htm." + gone + "-8"));
 
-  RemoveLeftoversBeside(NameOf("演示.htm"));
+  RemoveLeftoversBeside(Folder{Text(), folder_.string()}.File("\xD1\xDD\xCA\xBE.htm"));
   for (const auto& name : removed) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
   for (const auto& name : kept) EXPECT_EQ(Read(name), "keep") << name;
   EXPECT_TRUE(fs::is_directory(folder_ / (".演示.htm." + gone + "-8")));

@@ -53,6 +53,8 @@ WriteOutcome WriteFileReplacing(const Text& file_name, std::string_view content)
 // The same for a file of a folder whose native name the caller knows.
 WriteOutcome WriteFileReplacing(const FileInFolder& file, std::string_view content);
 
+// The defined form, true when everything was written and the file closed. No routine calls it
+// now: the preview writes through WriteFileReplacing, which says why a write failed.
 bool WriteToFile(const Text& file_name, std::initializer_list<const ByteSet*> byte_sets);
 
 // Removes what writes of the file left beside it when they were cut short (the process killed

@@ -12,8 +12,8 @@ CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 300
 PREFIX     ?= $(HOME)/.local
 
-.PHONY: run test main-test deps-build deps-run deps-test sanitize-test tidy-check fuzz-test fuzz \
-        bench format format-check install uninstall
+.PHONY: run test main-test deps-build deps-run deps-test deps-deb sanitize-test tidy-check fuzz-test \
+        fuzz bench format format-check install uninstall deb package-test
 
 # What a build for the program alone, and one with its tests and benchmarks, asks of CMake.
 PROGRAM_ONLY = -DVORLANTA_TESTS=OFF -DVORLANTA_BENCH=OFF
@@ -132,6 +132,27 @@ install: deps-build
 uninstall:
 	scripts/uninstall.sh "$(install_prefix)"
 
+# The Debian package vorlanta_<version>_amd64.deb (with its debugging symbols, .buildinfo and
+# .changes) in this folder, built as packagers build it; the tests that need no display run on
+# the way unless DEB_BUILD_OPTIONS=nocheck. Then lintian's verdict on it.
+DEB_VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
+DEB_FILES = vorlanta_$(DEB_VERSION)_amd64.deb vorlanta-dbgsym_$(DEB_VERSION)_amd64.deb \
+  vorlanta_$(DEB_VERSION)_amd64.buildinfo vorlanta_$(DEB_VERSION)_amd64.changes
+
+deb: deps-deb
+	dpkg-buildpackage -us -uc -b
+	cd .. && mv -f $(DEB_FILES) $(CURDIR)/
+	lintian --pedantic --fail-on error,warning vorlanta_$(DEB_VERSION)_amd64.changes
+
+# The package end to end: built, installed with apt, used by a normal user and the superuser on
+# a virtual display, and purged. It installs and removes packages on this machine, so it is meant
+# for a fresh Debian 12 root, where nothing else is at stake.
+AS_ROOT = $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+
+package-test: deb
+	@scripts/install-deps.sh package-test
+	$(AS_ROOT) tests/package/package_test.sh vorlanta_$(DEB_VERSION)_amd64.deb
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
@@ -149,3 +170,6 @@ deps-run:
 
 deps-test:
 	@scripts/install-deps.sh test
+
+deps-deb:
+	@scripts/install-deps.sh deb

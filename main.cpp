@@ -14,8 +14,9 @@
 #include "preview/toolkit_start.h"
 
 int main(int /*argc*/, char* argv[]) {
-  // Without a display the toolkit would abort; the program says why in one line instead.
-  if (const std::string why = vorlanta::platform::WhyNoDisplay(); !why.empty()) {
+  // Without a display, or without the toolkit's platform for it, the toolkit would abort; the
+  // program chooses one it can have, or says why there is none in one line.
+  if (const std::string why = vorlanta::platform::ChooseDisplayPlatform(); !why.empty()) {
     std::fprintf(stderr, "vorlanta: %s\n", why.c_str());
     return 255;
   }

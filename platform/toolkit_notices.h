@@ -10,4 +10,8 @@ namespace vorlanta::platform {
 // open to others) and every other message still come through, as before.
 void HoldBackRuntimeFolderNotice();
 
+// From here on the toolkit's messages about the clipboard (qt.qpa.clipboard) are not printed:
+// called as the program ends, when the program hands the clipboard on itself.
+void HoldBackClipboardNotices();
+
 }  // namespace vorlanta::platform

@@ -47,7 +47,7 @@ int MakeOwnFolder(const std::string& path) {
 // The folder that holds the program's own: the runtime folder, or the cache folder, made when
 // missing (only that one: the home folder must be there).
 std::string BaseFolder(int* error) {
-  const std::string runtime = AbsolutePathIn("XDG_RUNTIME_DIR");
+  std::string runtime = AbsolutePathIn("XDG_RUNTIME_DIR");
   struct stat status {};
   if (!runtime.empty() && WhyNotOwnFolder(runtime, &status) == 0) return runtime;
   std::string cache = AbsolutePathIn("XDG_CACHE_HOME");

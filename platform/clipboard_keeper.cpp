@@ -47,7 +47,7 @@ const Keeper kXKeeper{"xclip", {"-selection", "clipboard", "-in"}};
 // The keeper's program on the PATH, or where its Debian package installs it.
 QString FindProgram(const char* name) {
   const QString program = QString::fromLatin1(name);
-  const QString found = QStandardPaths::findExecutable(program);
+  QString found = QStandardPaths::findExecutable(program);
   if (!found.isEmpty()) return found;
   return QStandardPaths::findExecutable(program, {QStringLiteral("/usr/bin")});
 }
@@ -204,10 +204,10 @@ void KeepClipboardAfterExit() {
   HoldBackClipboardNotices();
   const QByteArray utf8 = clipboard->text(QClipboard::Clipboard).toUtf8();
   const bool wayland_session = WaylandDisplayAnswers();
-  bool kept = wayland_session && HandToKeeper(kWaylandKeeper, utf8);
+  const bool kept = wayland_session && HandToKeeper(kWaylandKeeper, utf8);
   if (xcb_connection_t* x = XConnection(); !kept && x != nullptr) {
     // A Wayland compositor's X window manager owns CLIPBOARD_MANAGER, and keeps nothing.
-    kept = (!wayland_session && ManagerSavesIt(x)) || HandToKeeper(kXKeeper, utf8);
+    if (wayland_session || !ManagerSavesIt(x)) HandToKeeper(kXKeeper, utf8);
   }
   // Given up, so that the toolkit makes no handover of its own as it closes to a manager there:
   // it would wait up to 5 s for one that does not answer. A manager that has saved the text

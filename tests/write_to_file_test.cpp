@@ -332,7 +332,9 @@ class FullFileSystemTest : public WriteToFileTest {
     if (!mounted_) GTEST_SKIP() << "no small file system can be mounted here";
   }
   void TearDown() override {
-    if (mounted_) std::system(("umount '" + folder_.string() + "'").c_str());
+    if (mounted_ && std::system(("umount '" + folder_.string() + "'").c_str()) != 0) {
+      ADD_FAILURE() << "the small file system could not be unmounted";
+    }
     WriteToFileTest::TearDown();
   }
   bool mounted_ = false;

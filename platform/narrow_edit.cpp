@@ -51,7 +51,7 @@ NarrowMultiLineEdit::NarrowMultiLineEdit(QWidget* parent)
 Text NarrowMultiLineEdit::narrowText() const {
   // The raw text, as its plain-text reading would turn a no-break space into a plain space, which
   // the markup would then show as a break point.
-  if (!held_) held_ = FromToolkitDocumentText(document()->toRawText());
+  if (!held_) held_ = FromEditorText(document()->toRawText());
   return *held_;
 }
 
@@ -85,7 +85,7 @@ bool NarrowMultiLineEdit::PatchTo(const Text& text) {
                                                        : old_text.substr(change.old_end));
   if (counted + taken_out > shown) return false;  // the box holds some other text: written whole
   const std::size_t start = from_start ? counted : shown - counted - taken_out;
-  const QString added = ToToolkitText(new_text.substr(change.start, put_in));
+  const QString added = ToEditorText(new_text.substr(change.start, put_in));
 
   // As for a whole new text: no undoing, the view at the top.
   writing_ = true;
@@ -124,7 +124,7 @@ void NarrowMultiLineEdit::WriteWhole(const Text& text) {
   QTextCursor edit(document);
   edit.beginEditBlock();
   edit.setPosition(1);
-  edit.insertText(ToToolkitText(text));
+  edit.insertText(ToEditorText(text));
   edit.setPosition(0);
   edit.setPosition(1, QTextCursor::KeepAnchor);
   edit.removeSelectedText();
@@ -351,11 +351,11 @@ NarrowLineEdit::NarrowLineEdit(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, [this](const QString& now) { accepted_ = now; });
 }
 
-Text NarrowLineEdit::narrowText() const { return FromToolkitText(text()); }
+Text NarrowLineEdit::narrowText() const { return FromEditorText(text()); }
 
 void NarrowLineEdit::setNarrowText(const Text& text) {
   writing_ = true;
-  setText(ToToolkitText(text));
+  setText(ToEditorText(text));
   writing_ = false;
   accepted_ = this->text();
   setCursorPosition(0);

@@ -17,6 +17,7 @@
 #include "core/narrow_codec.h"
 #include "narrow_change.h"
 #include "plain_text_layout.h"
+#include "text_room.h"
 #include "toolkit_text.h"
 
 namespace vorlanta::platform {
@@ -61,6 +62,15 @@ void NarrowMultiLineEdit::setNarrowText(Text text) {
   shows_written_ = true;
 }
 
+namespace {
+
+// The line breaks of a narrow text, at most: every LF.
+std::size_t LineFeeds(std::string_view narrow) {
+  return static_cast<std::size_t>(std::count(narrow.begin(), narrow.end(), '\n'));
+}
+
+}  // namespace
+
 // A keystroke in a large input changes the markup in one place: the rest of a text of tens of
 // millions of characters need not be converted and put in again. Small texts, and texts that are
 // mostly new, are written whole. The caret must stand at the start already, where a write leaves
@@ -85,7 +95,9 @@ bool NarrowMultiLineEdit::PatchTo(const Text& text) {
                                                        : old_text.substr(change.old_end));
   if (counted + taken_out > shown) return false;  // the box holds some other text: written whole
   const std::size_t start = from_start ? counted : shown - counted - taken_out;
-  const QString added = ToEditorText(new_text.substr(change.start, put_in));
+  const std::string_view put = new_text.substr(change.start, put_in);
+  MakeRoomForText(put.size(), LineFeeds(put), TextArrival::kWritten);
+  const QString added = ToEditorText(put);
 
   // As for a whole new text: no undoing, the view at the top.
   writing_ = true;
@@ -114,6 +126,7 @@ void NarrowMultiLineEdit::WriteWhole(const Text& text) {
   // would have the toolkit lay out the whole of its paragraph to find its line: seconds for a
   // paragraph of tens of millions of characters. No line needs laying out for it either way.
   // What the box held before cannot be undone, as after any new text.
+  MakeRoomForText(text.size(), LineFeeds(text.view()), TextArrival::kWritten);
   writing_ = true;
   QTextDocument* document = this->document();
   const bool undo = document->isUndoRedoEnabled();
@@ -140,9 +153,12 @@ bool NarrowMultiLineEdit::canInsertFromMimeData(const QMimeData* source) const {
 
 void NarrowMultiLineEdit::insertFromMimeData(const QMimeData* source) {
   if (!canInsertFromMimeData(source)) return;
+  const QString pasted = source->text();
+  MakeRoomForText(static_cast<std::size_t>(pasted.size()),
+                  static_cast<std::size_t>(pasted.count(u'\n')), TextArrival::kPasted);
   QTextCursor cursor = textCursor();
   cursor.beginEditBlock();  // one change, undone in one step
-  cursor.insertText(FromForeignText(source->text()));
+  cursor.insertText(FromForeignText(pasted));
   cursor.endEditBlock();
   setTextCursor(cursor);
   ensureCursorVisible();

@@ -10,6 +10,8 @@ against a generous deadline, so a loaded machine is slower but not wrong."""
 
 import ctypes
 import os
+import re
+import resource
 import shutil
 import signal
 import socket
@@ -221,9 +223,12 @@ class Session:
 
     stand_ins: programs put first on the program's PATH, as {name: shell script text}, for the
     commands the program starts (a URL opener, say), so a test can see how they were called.
-    arguments: words given to the program after its name."""
+    arguments: words given to the program after its name.
+    address_space: a limit on the program's address space in bytes (ulimit -v), or None.
+    main_window: False for a start that shows no main window (the program refuses to start)."""
 
-    def __init__(self, program, stand_ins=None, arguments=()):
+    def __init__(self, program, stand_ins=None, arguments=(), address_space=None,
+                 main_window=True):
         self.folder = tempfile.mkdtemp(prefix="vorlanta-e2e-")
         self._processes = []
         self._port_holder = None
@@ -233,7 +238,8 @@ class Session:
         try:
             self._start_x_server()
             self._start_window_manager()
-            self._start_program(program, stand_ins or {}, list(arguments))
+            self._start_program(program, stand_ins or {}, list(arguments), address_space,
+                                main_window)
         except BaseException:
             state = self._describe_start()
             self.close()
@@ -253,7 +259,8 @@ class Session:
         fd = self._log(log)
         try:
             return subprocess.Popen(command, stdout=kwargs.pop("stdout", fd), stderr=fd,
-                                    start_new_session=True, preexec_fn=_die_with_parent,
+                                    start_new_session=True,
+                                    preexec_fn=kwargs.pop("preexec_fn", _die_with_parent),
                                     **kwargs)
         finally:
             os.close(fd)
@@ -312,7 +319,7 @@ class Session:
         return subprocess.run(["xwininfo", "-id", str(window)], env=self.env,
                               capture_output=True, timeout=60).returncode == 0
 
-    def _start_program(self, program, stand_ins, arguments):
+    def _start_program(self, program, stand_ins, arguments, address_space, main_window):
         # The page file is written beside the executable, so the program runs from a copy here.
         self.program_path = os.path.join(self.folder, "vorlanta")
         shutil.copy2(program, self.program_path)
@@ -329,8 +336,14 @@ class Session:
         env["PATH"] = stand_in_folder + os.pathsep + env.get("PATH", "")
         env["QTWEBENGINE_REMOTE_DEBUGGING"] = f"127.0.0.1:{self.debugging_port}"
         env.pop("QT_QPA_PLATFORM", None)
+        def prepare():
+            _die_with_parent()
+            if address_space is not None:
+                resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
         self.program = self._popen([self.program_path, *arguments], "program.log", cwd="/",
-                                   env=env, stdin=subprocess.DEVNULL)
+                                   env=env, stdin=subprocess.DEVNULL, preexec_fn=prepare)
+        if not main_window:
+            return
         started = time.monotonic()
         reported = []
 
@@ -512,6 +525,35 @@ class Session:
     def window_exists(self):
         return self._exists(self.window)
 
+    def error_box(self, timeout=DEFAULT_TIMEOUT):
+        """The program's run-time error box, titled "错误", once it is shown."""
+        def shown():
+            if self.program.poll() is not None:
+                raise AssertionError(f"the program ended with status {self.program.returncode} "
+                                     "before its error box was shown")
+            ids = self.search_windows("--all", "--onlyvisible", "--pid", str(self.program.pid),
+                                      "--name", "^错误$")
+            return ids[0] if ids else None
+        return wait_until(shown, "the error box to be shown", timeout=timeout)
+
+    def window_picture(self, window, path):
+        """A screenshot of `window` alone; the number of colours in it."""
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        self.x(["import", "-window", str(window), path])
+        return int(subprocess.run(["convert", path, "-format", "%k", "info:"], check=True,
+                                  capture_output=True, timeout=60).stdout)
+
+    def address_space_in_use(self):
+        """The program's address space as the kernel counts it, in bytes."""
+        with open(f"/proc/{self.program.pid}/status") as status:
+            return int(re.search(r"VmSize:\s+(\d+)", status.read()).group(1)) * 1024
+
+    def limit_address_space(self, room):
+        """Limits the running program's address space to `room` bytes above what it uses now,
+        as though its memory ran out there."""
+        limit = self.address_space_in_use() + room
+        resource.prlimit(self.program.pid, resource.RLIMIT_AS, (limit, limit))
+
     def screenshot(self, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         self.x(["import", "-window", str(self._frame_of(self.window)), path])
@@ -557,6 +599,11 @@ class Session:
     def paste(self, text):
         self.set_clipboard(text)
         self.key("ctrl+v")
+
+    def answer(self, window, key="Return"):
+        """Presses `key` in `window` (a box), made active first."""
+        self.x(["xdotool", "windowactivate", "--sync", str(window)])
+        self.key(key)
 
     # Readers -----------------------------------------------------------------------------
 

@@ -10,15 +10,18 @@ namespace {
 
 // The handler in place before this one: the toolkit's own, which prints on standard error.
 std::atomic<QtMessageHandler> g_passed_on{nullptr};
+std::atomic<bool> g_no_open_gl_held_back{false};
 
-bool IsRuntimeFolderNotice(QtMsgType type, const QString& message) {
-  return type == QtWarningMsg &&
-         message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"));
+bool IsHeldBack(QtMsgType type, const QString& message) {
+  if (type != QtWarningMsg) return false;
+  if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return true;
+  return g_no_open_gl_held_back.load() &&
+         message.startsWith(QLatin1String("QXcbIntegration: Cannot create platform OpenGL"));
 }
 
 // Messages come from any thread.
 void Filter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (IsRuntimeFolderNotice(type, message)) return;
+  if (IsHeldBack(type, message)) return;
   if (const QtMessageHandler next = g_passed_on.load()) next(type, context, message);
 }
 
@@ -27,6 +30,11 @@ void Filter(QtMsgType type, const QMessageLogContext& context, const QString& me
 void HoldBackRuntimeFolderNotice() {
   if (g_passed_on.load() != nullptr) return;  // in place already
   g_passed_on.store(qInstallMessageHandler(&Filter));
+}
+
+void HoldBackNoOpenGlNotice() {
+  g_no_open_gl_held_back.store(true);
+  HoldBackRuntimeFolderNotice();
 }
 
 }  // namespace vorlanta::platform

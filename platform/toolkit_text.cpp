@@ -107,13 +107,19 @@ QString ToEditorText(std::string_view narrow) {
 
 namespace {
 
-// An ASCII unit that goes over as the byte it is: all but LF and NUL.
-bool IsPlain(char16_t unit) { return unit < 0x80 && unit != u'\n' && unit != 0; }
-
 // The bytes that the unit at `at` stands for on its own: a line break, or the character a mark
 // holds; none for a unit that goes through the code page.
+// Most units stand for nothing on their own: all but a line feed, U+2028 and U+2029, U+FDD0 and
+// U+FDD1, and a low half (which may be a mark).
+inline bool MayStandApart(char16_t unit) {
+  return unit == u'\n' || (unit & 0xFFFE) == 0x2028 || (unit & 0xFFFE) == 0xFDD0 ||
+         (unit & 0xFC00) == 0xDC00;
+}
+
 std::string_view OwnBytes(const char16_t* at, const char16_t* begin, bool editor) {
-  if (*at == u'\n' || (editor && IsDocumentBreak(*at))) return "\r\n";
+  const char16_t unit = *at;
+  if (!MayStandApart(unit)) return {};
+  if (unit == u'\n' || (editor && IsDocumentBreak(unit))) return "\r\n";
   if (!editor) return {};
   if (const char16_t held = HeldBy(at, begin)) return NarrowOfHeld(held);
   return {};
@@ -125,41 +131,35 @@ void Put(std::string_view bytes, GrowingBuffer& out) {
   out.Keep(bytes.size());
 }
 
-// Puts the plain units from `at` on, as bytes, at the end of `out`; returns where they end.
-const char16_t* PutPlain(const char16_t* at, const char16_t* end, GrowingBuffer& out) {
-  constexpr std::ptrdiff_t kStep = 4096;
-  while (at < end && IsPlain(*at)) {
-    const std::ptrdiff_t most = std::min(end - at, kStep);
-    char* const put = out.Room(static_cast<std::size_t>(most));
-    std::ptrdiff_t count = 0;
-    while (count < most && IsPlain(at[count])) {
-      put[count] = static_cast<char>(at[count]);
-      ++count;
-    }
-    out.Keep(static_cast<std::size_t>(count));
-    at += count;
+// Puts the units from `at` up to the next one of its own (or a piece's end) through the code page,
+// a piece at a time; the NULs among them go first, so that the halves of a pair around one still
+// pair. Returns where they end.
+const char16_t* PutThroughCodePage(const char16_t* at, const char16_t* begin, const char16_t* end,
+                                   bool editor, std::string& scratch, GrowingBuffer& out) {
+  constexpr std::ptrdiff_t kPiece = 64 * 1024;
+  const char16_t* const most = at + std::min(end - at, kPiece);
+  const char16_t* stop = at;
+  for (;;) {
+    while (stop < most && !MayStandApart(*stop)) ++stop;
+    if (stop == most || !OwnBytes(stop, begin, editor).empty()) break;
+    ++stop;
   }
-  return at;
-}
-
-// Puts the characters from `at` up to the next plain unit or unit of its own through the code
-// page; the NULs among them go first, so that the halves of a pair around one still pair.
-const char16_t* PutOthers(const char16_t* at, const char16_t* begin, const char16_t* end,
-                          bool editor, std::string& scratch, GrowingBuffer& out) {
-  const char16_t* const start = at;
-  bool nul = false;
-  while (at < end && !IsPlain(*at) && OwnBytes(at, begin, editor).empty()) nul |= *at++ == 0;
-  std::u16string_view others(start, static_cast<std::size_t>(at - start));
+  const bool nul = std::find(at, stop, u'\0') != stop;
+  // A piece that ends between the halves of a pair takes the second one too.
+  if (stop == most && stop < end && (stop[-1] & 0xFC00) == 0xD800 && (*stop & 0xFC00) == 0xDC00) {
+    ++stop;
+  }
+  std::u16string_view units(at, static_cast<std::size_t>(stop - at));
   std::u16string kept;
   if (nul) {
-    kept = others;
+    kept = units;
     std::erase(kept, u'\0');
-    others = kept;
+    units = kept;
   }
   scratch.clear();
-  narrow::AppendFromUtf16(others, scratch);
+  narrow::AppendFromUtf16(units, scratch);
   Put(scratch, out);
-  return at;
+  return stop;
 }
 
 // Line breaks become CR LF, NULs go, and in an editor's text the marks become what they hold; the
@@ -172,13 +172,11 @@ Text Narrowed(const QString& text, bool editor) {
   std::string scratch;
   const char16_t* at = begin;
   while (at < end) {
-    at = PutPlain(at, end, out);
-    if (at == end) break;
     if (const std::string_view own = OwnBytes(at, begin, editor); !own.empty()) {
       Put(own, out);
       ++at;
     } else {
-      at = PutOthers(at, begin, end, editor, scratch, out);
+      at = PutThroughCodePage(at, begin, end, editor, scratch, out);
     }
   }
   return out.Release();

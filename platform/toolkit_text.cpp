@@ -131,6 +131,26 @@ void Put(std::string_view bytes, GrowingBuffer& out) {
   out.Keep(bytes.size());
 }
 
+// An ASCII unit that goes over as the byte it is: all but LF and NUL.
+bool IsPlain(char16_t unit) { return unit < 0x80 && unit != u'\n' && unit != 0; }
+
+// Puts the plain units from `at` on, as bytes, at the end of `out`; returns where they end.
+const char16_t* PutPlain(const char16_t* at, const char16_t* end, GrowingBuffer& out) {
+  constexpr std::ptrdiff_t kStep = 4096;
+  while (at < end && IsPlain(*at)) {
+    const std::ptrdiff_t most = std::min(end - at, kStep);
+    char* const put = out.Room(static_cast<std::size_t>(most));
+    std::ptrdiff_t count = 0;
+    while (count < most && IsPlain(at[count])) {
+      put[count] = static_cast<char>(at[count]);
+      ++count;
+    }
+    out.Keep(static_cast<std::size_t>(count));
+    at += count;
+  }
+  return at;
+}
+
 // Puts the units from `at` up to the next one of its own (or a piece's end) through the code page,
 // a piece at a time; the NULs among them go first, so that the halves of a pair around one still
 // pair. Returns where they end.
@@ -172,6 +192,8 @@ Text Narrowed(const QString& text, bool editor) {
   std::string scratch;
   const char16_t* at = begin;
   while (at < end) {
+    at = PutPlain(at, end, out);  // ASCII prose, line by line, straight in
+    if (at == end) break;
     if (const std::string_view own = OwnBytes(at, begin, editor); !own.empty()) {
       Put(own, out);
       ++at;

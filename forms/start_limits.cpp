@@ -46,8 +46,10 @@ void RefuseTightAddressSpace() {
   if (*limit < platform::AddressSpaceInUse() + kRoomForTheBox) std::_Exit(255);
   // The toolkit alone, without the web engine, which would not start, and without OpenGL, which
   // a box has no use for: under a limit of a few hundred megabytes the graphics driver that the
-  // toolkit's X11 platform loads for it fails to load or ends the program.
+  // toolkit's X11 platform (and its offscreen one, where there is an X server) loads for it fails
+  // to load or ends the program.
   qputenv("QT_XCB_GL_INTEGRATION", "none");
+  qputenv("QT_QPA_OFFSCREEN_NO_GLX", "1");
   platform::HoldBackNoOpenGlNotice();
   static int argc = 1;
   static char name[] = "vorlanta";

@@ -15,8 +15,10 @@ std::atomic<bool> g_no_open_gl_held_back{false};
 bool IsHeldBack(QtMsgType type, const QString& message) {
   if (type != QtWarningMsg) return false;
   if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return true;
+  // The X11 platform's words, and those of a platform that has no OpenGL at all.
   return g_no_open_gl_held_back.load() &&
-         message.startsWith(QLatin1String("QXcbIntegration: Cannot create platform OpenGL"));
+         (message.startsWith(QLatin1String("QXcbIntegration: Cannot create platform OpenGL")) ||
+          message.startsWith(QLatin1String("This plugin does not support createPlatformOpenGL")));
 }
 
 // Messages come from any thread.

@@ -523,27 +523,31 @@ TEST_F(ProgramProcessTest, WithoutADisplayItSaysSoInOneLineAndEndsWith255) {
 }
 
 // Under an address-space limit too tight for the web engine, the program says so on the terminal
-// and, where the toolkit can still show it, in the error box; then it ends with 255.
+// and in the run-time error box, and names the same limit for the engine in both; then it ends
+// with 255. Only where the toolkit itself could not be had is the line on the terminal all.
 TEST_F(ProgramProcessTest, UnderATightAddressSpaceLimitItSaysSoAndEndsWith255) {
   struct Case {
-    rlim_t gigabytes;
+    rlim_t megabytes;
     bool box;
   };
-  for (const Case c : {Case{1, false}, Case{4, true}}) {
-    SCOPED_TRACE(std::to_string(c.gigabytes) + " GB");
+  for (const Case c : {Case{300, false}, Case{1024, true}, Case{4096, true}, Case{40960, true}}) {
+    SCOPED_TRACE(std::to_string(c.megabytes) + " MB");
     const Ending ending = RunOnce(root_ / "output.txt", [c] {
       ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
       ::setenv("VORLANTA_ANSWER_BOXES", "1", 1);
-      const rlimit limit{c.gigabytes << 30, c.gigabytes << 30};
+      const rlimit limit{c.megabytes << 20, c.megabytes << 20};
       ::setrlimit(RLIMIT_AS, &limit);
     });
     EXPECT_EQ(ending.status, 255);
-    const std::string line = "vorlanta: the address-space limit (" +
-                             std::to_string(c.gigabytes << 10) +
-                             " MB, ulimit -v) is below the 6144 MB that the web engine needs";
-    EXPECT_NE(ending.said.find(line), std::string::npos) << ending.said;
-    EXPECT_EQ(ending.said.find("BOX[错误|可用的地址空间不足") != std::string::npos, c.box)
-        << ending.said;
+    const std::string limit = std::to_string(c.megabytes);
+    const std::string line = "vorlanta: the address-space limit (" + limit +
+                             " MB, ulimit -v) is below the 45056 MB that the web engine needs; "
+                             "start the program with a higher limit or none\n";
+    const std::string box =
+        "BOX[错误|运行时出错!\n\n错误信息：可用的地址空间不足：限制为 " + limit +
+        " MB，网页引擎至少需要 45056 MB。请放宽地址空间限制（ulimit -v）后再启动程序。"
+        "\n]\n";
+    EXPECT_EQ(ending.said, c.box ? line + box : line);
   }
 }
 

@@ -11,6 +11,8 @@ against a generous deadline, so a loaded machine is slower but not wrong."""
 import ctypes
 import os
 import pwd
+import re
+import resource
 import shutil
 import signal
 import socket
@@ -259,10 +261,12 @@ class Session:
     installed: the program is run where it lies, as an installed one whose page goes into the
     user's own folder, rather than from a copy in the session's folder that it writes beside.
     user: the name of the user the program runs as (the session's folder, its runtime folder,
-    is made that user's), rather than the user running the test."""
+    is made that user's), rather than the user running the test.
+    address_space: a limit on the program's address space in bytes (ulimit -v), or None.
+    main_window: False for a start that shows no main window (the program refuses to start)."""
 
     def __init__(self, program, stand_ins=None, arguments=(), path=None, installed=False,
-                 user=None):
+                 user=None, address_space=None, main_window=True):
         self.folder = tempfile.mkdtemp(prefix="vorlanta-e2e-")
         self.installed = installed
         self.user = user
@@ -276,7 +280,8 @@ class Session:
         try:
             self._start_x_server()
             self._start_window_manager()
-            self._start_program(program, stand_ins or {}, list(arguments), path)
+            self._start_program(program, stand_ins or {}, list(arguments), path, address_space,
+                                main_window)
         except BaseException:
             state = self._describe_start()
             self.close()
@@ -296,7 +301,8 @@ class Session:
         fd = self._log(log)
         try:
             return subprocess.Popen(command, stdout=kwargs.pop("stdout", fd), stderr=fd,
-                                    start_new_session=True, preexec_fn=_die_with_parent,
+                                    start_new_session=True,
+                                    preexec_fn=kwargs.pop("preexec_fn", _die_with_parent),
                                     **kwargs)
         finally:
             os.close(fd)
@@ -355,7 +361,8 @@ class Session:
         return subprocess.run(["xwininfo", "-id", str(window)], env=self.env,
                               capture_output=True, timeout=60).returncode == 0
 
-    def _start_program(self, program, stand_ins, arguments, path_after):
+    def _start_program(self, program, stand_ins, arguments, path_after, address_space,
+                       main_window):
         # The page file is written beside the executable, so the program runs from a copy here,
         # unless it is an installed one.
         self.program_path = program
@@ -383,8 +390,16 @@ class Session:
             as_user = {"user": self.user, "group": self.user, "extra_groups": []}
             env.update({"HOME": pwd.getpwnam(self.user).pw_dir, "USER": self.user,
                         "LOGNAME": self.user})
+
+        def prepare():
+            _die_with_parent()
+            if address_space is not None:
+                resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
         self.program = self._popen([self.program_path, *arguments], "program.log", cwd="/",
-                                   env=env, stdin=subprocess.DEVNULL, **as_user)
+                                   env=env, stdin=subprocess.DEVNULL, preexec_fn=prepare,
+                                   **as_user)
+        if not main_window:
+            return
         started = time.monotonic()
         reported = []
 
@@ -576,6 +591,35 @@ class Session:
     def window_exists(self):
         return self._exists(self.window)
 
+    def error_box(self, timeout=DEFAULT_TIMEOUT):
+        """The program's run-time error box, titled "错误", once it is shown."""
+        def shown():
+            if self.program.poll() is not None:
+                raise AssertionError(f"the program ended with status {self.program.returncode} "
+                                     "before its error box was shown")
+            ids = self.search_windows("--all", "--onlyvisible", "--pid", str(self.program.pid),
+                                      "--name", "^错误$")
+            return ids[0] if ids else None
+        return wait_until(shown, "the error box to be shown", timeout=timeout)
+
+    def window_picture(self, window, path):
+        """A screenshot of `window` alone; the number of colours in it."""
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        self.x(["import", "-window", str(window), path])
+        return int(subprocess.run(["convert", path, "-format", "%k", "info:"], check=True,
+                                  capture_output=True, timeout=60).stdout)
+
+    def address_space_in_use(self):
+        """The program's address space as the kernel counts it, in bytes."""
+        with open(f"/proc/{self.program.pid}/status") as status:
+            return int(re.search(r"VmSize:\s+(\d+)", status.read()).group(1)) * 1024
+
+    def limit_address_space(self, room):
+        """Limits the running program's address space to `room` bytes above what it uses now,
+        as though its memory ran out there."""
+        limit = self.address_space_in_use() + room
+        resource.prlimit(self.program.pid, resource.RLIMIT_AS, (limit, limit))
+
     def screenshot(self, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         self.x(["import", "-window", str(self._frame_of(self.window)), path])
@@ -621,6 +665,11 @@ class Session:
     def paste(self, text):
         self.set_clipboard(text)
         self.key("ctrl+v")
+
+    def answer(self, window, key="Return"):
+        """Presses `key` in `window` (a box), made active first."""
+        self.x(["xdotool", "windowactivate", "--sync", str(window)])
+        self.key(key)
 
     # Readers -----------------------------------------------------------------------------
 

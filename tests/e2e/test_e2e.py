@@ -7,11 +7,13 @@ VORLANTA_E2E_ARTEFACTS (a folder for the screenshot) in the environment; argumen
 A new scenario opens a Session, acts through its click/type/key/paste, and waits on its readers."""
 
 import os
+import re
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -769,6 +771,92 @@ class XWayland(OnCompositor):
                         self.said(), "vorlanta: no display could be opened: the toolkit's "
                         "Wayland platform is not installed (Debian package qt6-wayland), and "
                         "DISPLAY is not set")
+
+
+def picture_path(session, name):
+    """Where a screenshot that proves a scenario goes: the artefacts, else the session's folder."""
+    return os.path.join(ARTEFACTS or session.folder, name)
+
+
+class MemoryRunsOut(Scenario):
+    """Memory that cannot be had: the running program may take 1 GB more address space than it
+    uses (a limit set on it from outside, as ulimit -v sets one), and a large text pasted into the
+    input box needs more. The run-time error box says so and stays, painted, until it is
+    answered; then the program ends with -1."""
+    ROOM = 1 << 30
+    LINE = "ab cd 世界\n"
+
+    def paste_lines(self, megabytes):
+        s = self.session
+        s.click("input")
+        s.limit_address_space(self.ROOM)
+        s.paste(self.LINE * (megabytes * 1000000 // len(self.LINE.encode())))
+        return s.error_box(timeout=300)
+
+    def expect_box_painted_and_staying(self, box, picture):
+        s = self.session
+        time.sleep(3)
+        self.assertIsNone(s.program.poll(), "the program still waits for the box to be answered")
+        self.assertIn(box, s.search_windows("--onlyvisible", "--name", "^错误$"))
+        colours = s.window_picture(box, picture_path(s, picture))
+        self.assertGreater(colours, 16, "the box is painted: its icon, its text and its button")
+
+    def test_a_paste_of_104_mb_shows_the_error_box_until_ok(self):
+        box = self.paste_lines(104)
+        self.expect_box_painted_and_staying(box, "out-of-memory-box.png")
+        self.session.answer(box)
+        self.assertEqual(self.session.exit_status(), 255)
+
+    def test_a_termination_signal_answers_the_error_box_as_ok_does(self):
+        box = self.paste_lines(40)
+        self.expect_box_painted_and_staying(box, "out-of-memory-box-40mb.png")
+        os.kill(self.session.program.pid, signal.SIGTERM)
+        self.assertEqual(self.session.exit_status(), 255)
+
+
+class AddressSpace(Scenario):
+    """A limit on the address space (ulimit -v) below what the web engine needs: the program
+    says so in the run-time error box rather than start with a preview that stops for good."""
+    start_in_set_up = False
+
+    def refused_start(self, limit):
+        return self.start(address_space=limit, main_window=False)
+
+    def test_below_what_the_engine_needs_the_error_box_says_so_until_answered(self):
+        for limit, answer in ((1 << 30, signal.SIGTERM), (4 << 30, signal.SIGINT),
+                              (40 << 30, signal.SIGHUP), (40 << 30, None)):
+            with self.subTest(limit=limit >> 20, answer=answer):
+                s = self.refused_start(limit)
+                box = s.error_box()
+                colours = s.window_picture(
+                    box, picture_path(s, f"address-space-box-{limit >> 30}gb.png"))
+                self.assertGreater(colours, 16, "the box is painted")
+                if answer is None:
+                    s.answer(box)
+                else:
+                    os.kill(s.program.pid, answer)
+                self.assertEqual(s.exit_status(), 255)
+                s.close()
+                self.assertIn(f"address-space limit ({limit >> 20} MB, ulimit -v)",
+                              s.logs["program.log"])
+                self.session = None
+
+    def test_at_what_the_program_says_the_engine_needs_the_preview_shows_a_large_page(self):
+        s = self.refused_start(1 << 30)
+        s.error_box()
+        os.kill(s.program.pid, signal.SIGTERM)
+        s.exit_status()
+        s.close()
+        needed = re.search(r"below the (\d+) MB that the web engine needs",
+                           s.logs["program.log"])
+        self.assertIsNotNone(needed, s.logs["program.log"])
+        s = self.start(address_space=int(needed.group(1)) << 20)
+        s.wait_for_preview(normalised(harness.BLURB))
+        text = "发光 glow text " * 300000 + "the-end"
+        s.click("input")
+        s.paste(text)
+        harness.wait_until(lambda: "the-end" in (s.preview_text() or ""),
+                           "the preview to show the 4 MB page", timeout=240)
 
 
 if __name__ == "__main__":

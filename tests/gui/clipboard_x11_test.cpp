@@ -79,5 +79,20 @@ TEST_F(ClipboardTest, TheTextStaysAfterOurWindowHasLostTheFocus) {
   EXPECT_TRUE(read.startsWith("\n Vorlanta")) << "line breaks as LF";
 }
 
+// A box's own copy (Ctrl+A, Ctrl+C) gives another program the characters as the box holds them:
+// a no-break space stays one (C2 A0), as it does through 复制代码.
+TEST_F(ClipboardTest, ABoxsOwnCopyKeepsANoBreakSpace) {
+  for (const auto id : {ids::编辑框1, ids::编辑框6}) {
+    WriteText(id, Text());
+    QWidget* box = WidgetOf(id);
+    box->setFocus();
+    TypeText(box, QString::fromUtf8("x\u00A0y 发\u00A0光"));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ReadClipboardFromAnotherProgram().toStdString(), "x\xC2\xA0y 发\xC2\xA0光")
+        << ShownControl(id);
+  }
+}
+
 }  // namespace
 }  // namespace vorlanta::testing

@@ -184,6 +184,19 @@ TEST_F(PreviewTest, AFolderAtThePagesNameIsNamedInThePreview) {
       << notice.toStdString();
 }
 
+// A folder whose name holds a line feed and a carriage return is named in the notice with both,
+// as the file system has them.
+TEST_F(PreviewTest, ANoticeNamesTheFolderWithEveryCharacterOfItsName) {
+  const std::string folder = folder_.string() + "/line\nfeed\rreturn 文件夹";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  FixRunDirectoryFromNative(folder + "/vorlanta");
+  fs::create_directory(fs::path(folder) / "演示.htm");
+  ClickPreview();
+  ASSERT_TRUE(PreviewTextWith(kCannotWrite).contains(kCannotWrite));
+  const QString file_line = RunInPage(QStringLiteral("document.querySelector('p').textContent"));
+  EXPECT_EQ(file_line.toStdString(), "文件：" + folder + "/演示.htm");
+}
+
 // A link at the page's name gets a page of its own, and the preview shows the current code; the
 // file it pointed to, and the other name of a hard link, keep what they hold.
 TEST_F(PreviewTest, ALinkAtThePagesNameGetsAPageOfItsOwn) {

@@ -156,7 +156,7 @@ const char16_t* PutPlain(const char16_t* at, const char16_t* end, GrowingBuffer&
 // pair. Returns where they end.
 const char16_t* PutThroughCodePage(const char16_t* at, const char16_t* begin, const char16_t* end,
                                    bool editor, std::string& scratch, GrowingBuffer& out) {
-  constexpr std::ptrdiff_t kPiece = 64 * 1024;
+  constexpr std::ptrdiff_t kPiece = std::ptrdiff_t{64} * 1024;
   const char16_t* const most = at + std::min(end - at, kPiece);
   const char16_t* stop = at;
   for (;;) {

@@ -12,8 +12,8 @@ CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 300
 PREFIX     ?= $(HOME)/.local
 
-.PHONY: run test main-test deps-build deps-run deps-test sanitize-test fuzz-test fuzz bench \
-        format format-check install uninstall
+.PHONY: run test main-test deps-build deps-run deps-test deps-deb sanitize-test tidy-check fuzz-test \
+        fuzz bench format format-check install uninstall deb package-test
 
 # What a build for the program alone, and one with its tests and benchmarks, asks of CMake.
 PROGRAM_ONLY = -DVORLANTA_TESTS=OFF -DVORLANTA_BENCH=OFF
@@ -36,10 +36,11 @@ test: deps-test
 	@rm -f $(RESULTS); mkdir -p $(BUILD); status=0; \
 	export VORLANTA_TEST_RESULTS="$$(realpath $(RESULTS))"; \
 	$(MAKE) --no-print-directory main-test || status=1; \
+	$(MAKE) --no-print-directory tidy-check || status=1; \
 	$(MAKE) --no-print-directory sanitize-test || status=1; \
 	$(MAKE) --no-print-directory fuzz-test || status=1; \
 	$(MAKE) --no-print-directory format-check || status=1; \
-	scripts/test-summary $(RESULTS) tests sanitizer fuzz || status=1; \
+	scripts/test-summary $(RESULTS) tests clang-tidy sanitizer fuzz || status=1; \
 	exit $$status
 
 # The whole program's tests, the X-server ones on a virtual X server of their own.
@@ -51,10 +52,16 @@ main-test:
 	@scripts/with-x-server scripts/ctest-brief tests --test-dir $(BUILD) --output-on-failure \
 	  -j $(JOBS) --timeout 600
 
-# The text and file operations under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The product's sources as $(BUILD) compiles them (main-test configures it), through clang-tidy
+# with the checks of .clang-tidy.
+tidy-check:
+	@scripts/clang-tidy-check $(BUILD) $(JOBS)
+
+# Under AddressSanitizer and UndefinedBehaviorSanitizer: the bottom layers, the generator, and the
+# window suites on the offscreen platform (tests/gui/CMakeLists.txt says which, and why).
 sanitize-test:
 	@echo "Building and testing in $(SAN_BUILD), under the sanitizers"
-	@$(CONFIGURE) -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLANTA_GUI=OFF \
+	@$(CONFIGURE) -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVORLANTA_GUI=ON \
 	  -DVORLANTA_SANITIZE=ON -DVORLANTA_WERROR=ON -DVORLANTA_TESTS=ON -DVORLANTA_BENCH=OFF
 	@cmake --build $(SAN_BUILD) -j $(JOBS) $(QUIET_BUILD)
 	@scripts/ctest-brief sanitizer --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
@@ -125,6 +132,27 @@ install: deps-build
 uninstall:
 	scripts/uninstall.sh "$(install_prefix)"
 
+# The Debian package vorlanta_<version>_amd64.deb (with its debugging symbols, .buildinfo and
+# .changes) in this folder, built as packagers build it; the tests that need no display run on
+# the way unless DEB_BUILD_OPTIONS=nocheck. Then lintian's verdict on it.
+DEB_VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
+DEB_FILES = vorlanta_$(DEB_VERSION)_amd64.deb vorlanta-dbgsym_$(DEB_VERSION)_amd64.deb \
+  vorlanta_$(DEB_VERSION)_amd64.buildinfo vorlanta_$(DEB_VERSION)_amd64.changes
+
+deb: deps-deb
+	dpkg-buildpackage -us -uc -b
+	cd .. && mv -f $(DEB_FILES) $(CURDIR)/
+	lintian --pedantic --fail-on error,warning vorlanta_$(DEB_VERSION)_amd64.changes
+
+# The package end to end: built, installed with apt, used by a normal user and the superuser on
+# a virtual display, and purged. It installs and removes packages on this machine, so it is meant
+# for a fresh Debian 12 root, where nothing else is at stake.
+AS_ROOT = $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+
+package-test: deb
+	@scripts/install-deps.sh package-test
+	$(AS_ROOT) tests/package/package_test.sh vorlanta_$(DEB_VERSION)_amd64.deb
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
@@ -142,3 +170,6 @@ deps-run:
 
 deps-test:
 	@scripts/install-deps.sh test
+
+deps-deb:
+	@scripts/install-deps.sh deb

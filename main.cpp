@@ -14,14 +14,16 @@
 #include "preview/toolkit_start.h"
 
 int main(int /*argc*/, char* argv[]) {
-  // Without a display the toolkit would abort; the program says why in one line instead.
-  if (const std::string why = vorlanta::platform::WhyNoDisplay(); !why.empty()) {
+  // Without a display, or without the toolkit's platform for it, the toolkit would abort; the
+  // program chooses one it can have, or says why there is none in one line.
+  if (const std::string why = vorlanta::platform::ChooseDisplayPlatform(); !why.empty()) {
     std::fprintf(stderr, "vorlanta: %s\n", why.c_str());
     return 255;
   }
-  // Under too tight a limit of address space the web engine cannot start its threads; the
-  // program says so rather than end by a trap or show a window that never answers.
-  if (vorlanta::RefuseTightAddressSpace()) return 255;
+  // Under too tight a limit of address space the web engine cannot start its threads or its page
+  // process; the program says so rather than end by a trap, show a window that never answers or
+  // a preview that stops for good.
+  vorlanta::RefuseTightAddressSpace();
   vorlanta::platform::CatchTerminationSignals();
   // The program takes nothing from its command line: the toolkit sees the program's name alone,
   // so that none of its own options (a window title, a mirrored layout, a platform) applies.

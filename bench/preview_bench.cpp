@@ -700,6 +700,16 @@ void MeasureBursts(std::size_t bytes, int repetitions, double keystroke_ms) {
                  MemoryFigure(later), "", "", "", "1"});
 }
 
+// Words without a line break, in UTF-8 as the clipboard holds them: "abc 发光 " over and over, as
+// a page's text copied in one paragraph.
+std::string WordsInOneParagraph(std::size_t bytes) {
+  const std::string unit = "abc \xE5\x8F\x91\xE5\x85\x89 ";  // abc 发光
+  std::string text;
+  text.reserve(bytes + unit.size());
+  while (text.size() < bytes) text += unit;
+  return text;
+}
+
 // The bare view's reloads, then the keystrokes against them, then the engine's share alone.
 void MeasureReloadsAndKeystrokes() {
   std::printf("A bare web view reloading the page that the preview shows, to its painted frame:\n");
@@ -764,10 +774,13 @@ int main(int argc, char** argv) {
   const auto prose = MeasurePastes("1MB prose", MakeInput(InputKind::AsciiProse, 1 << 20), 3);
   const auto large = MeasurePastes("16MB prose", MakeInput(InputKind::AsciiProse, 16 << 20), 1);
   const auto largest = MeasurePastes("50MB prose", MakeInput(InputKind::AsciiProse, 50 << 20), 1);
+  const auto one_paragraph =
+      MeasurePastes("50MB in one paragraph", vorlanta::bench::WordsInOneParagraph(50 << 20), 1);
   PasteRows("1 MB one line without spaces", letters, {0, 0}, &prose, "1 MB prose");
   PasteRows("1 MB prose", prose, {0, 0}, nullptr, "");
   PasteRows("16 MB prose", large, {2000, 2000}, nullptr, "");
   PasteRows("50 MB prose", largest, {2000, 1000}, nullptr, "");
+  PasteRows("50 MB in one paragraph", one_paragraph, {2000, 1000}, nullptr, "");
   vorlanta::DestroyWindow(vorlanta::kMainWindow);
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/colour_value.h"
-#include "css_colour_names.h"
+#include "core/css_colour_names.h"
 
 namespace vorlanta::cli {
 namespace {

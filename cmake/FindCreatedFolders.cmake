@@ -12,7 +12,7 @@
 set(VORLANTA_DESTDIR "$ENV{DESTDIR}")
 string(REGEX REPLACE "(.)/+$" "\\1" VORLANTA_DESTDIR "${VORLANTA_DESTDIR}")
 set(VORLANTA_CREATED_FOLDERS "")
-if(VORLANTA_INSTALL_LISTING)  # this is the scratch run itself
+if(VORLANTA_INSTALL_LISTING OR NOT VORLANTA_WRITE_MANIFEST)  # the scratch run itself, or none
   return()
 endif()
 

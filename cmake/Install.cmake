@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # What `cmake --install` puts under the prefix. The program writes its page file beside its
 # executable, so the executable lives in a folder of its own, <prefix>/lib/vorlanta, that the
-# user can write, with a link to it in <prefix>/bin. The desktop entry names the executable by its
+# user can write, with a link to it in <prefix>/bin (in <prefix>/bin itself in a build whose page
+# goes into the user's own folder). The desktop entry names the executable by its
 # full path, so the menu finds it whether or not <prefix>/bin is on the PATH. Last comes the
 # install manifest in the program's folder, from which the uninstall removes exactly what was
 # installed. Include this file after every other install rule (and InstallFirst.cmake before
@@ -17,14 +18,16 @@ endfunction()
 if(VORLANTA_GUI)
   install(TARGETS vorlanta RUNTIME DESTINATION ${VORLANTA_PROGRAM_DIR})
   # A relative link, so that it points to the program wherever the tree is staged or moved.
-  install(CODE [[
-    set(link "${VORLANTA_DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/vorlanta")
-    message(STATUS "Installing: ${link}")
-    file(MAKE_DIRECTORY "${VORLANTA_DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
-    file(REMOVE "${link}")
-    file(CREATE_LINK ../lib/vorlanta/vorlanta "${link}" SYMBOLIC)
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
-  ]])
+  if(NOT VORLANTA_PROGRAM_DIR STREQUAL "bin")
+    install(CODE [[
+      set(link "${VORLANTA_DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/vorlanta")
+      message(STATUS "Installing: ${link}")
+      file(MAKE_DIRECTORY "${VORLANTA_DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
+      file(REMOVE "${link}")
+      file(CREATE_LINK ../lib/vorlanta/vorlanta "${link}" SYMBOLIC)
+      list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
+    ]])
+  endif()
 
   install(CODE "set(VORLANTA_DESKTOP_ENTRY \"${CMAKE_BINARY_DIR}/vorlanta.desktop\")")
   install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallDesktopEntry.cmake)
@@ -48,4 +51,6 @@ if(VORLANTA_GUI)
           DESTINATION share/icons/hicolor/scalable/apps)
 endif()
 
-install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/WriteInstallManifest.cmake)
+if(VORLANTA_INSTALL_MANIFEST)
+  install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/WriteInstallManifest.cmake)
+endif()

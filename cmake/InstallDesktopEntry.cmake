@@ -2,7 +2,7 @@
 # Installs the desktop entry with Exec and TryExec naming the installed executable by its full
 # path, quoted and escaped as desktop entries want when the path holds more than plain characters.
 # Runs at install time, when the prefix is known; VORLANTA_DESKTOP_ENTRY is the configured entry.
-set(program "${CMAKE_INSTALL_PREFIX}/lib/vorlanta/vorlanta")
+set(program "${CMAKE_INSTALL_PREFIX}/${VORLANTA_PROGRAM_DIR}/vorlanta")
 
 # A plain string value: a backslash is written twice.
 string(REPLACE "\\" "\\\\" try_exec "${program}")

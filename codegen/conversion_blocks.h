@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What each byte of a block of 64 becomes in the vector conversions, found from bit masks of the
+// What each byte of a block of 64 becomes in the vector conversion, found from bit masks of the
 // bytes that matter (bit i for byte i), and the state that goes on to the next block.
 
 #include <cstdint>

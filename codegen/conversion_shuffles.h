@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The byte-shuffle tables of the vector conversions: what a group of input bytes becomes, as the
+// The byte-shuffle tables of the vector conversion: what a group of input bytes becomes, as the
 // lanes of a register to pick, given which of its bytes are spaces, line breaks or skipped LFs.
 // The register holds the input bytes from lane 0 and the replacements ("&nbsp;", "</P>") at
-// lanes that each conversion chooses; a lane past the group's output picks `unused`.
+// lanes that the conversion chooses; a lane past the group's output picks `unused`.
 
 #include <array>
 #include <cstddef>
@@ -23,10 +23,9 @@ struct Builder {
   unsigned key;
   std::uint8_t length = 0;
 
-  // Lanes past the register's last are left out; the length still counts them.
   constexpr void Put(int first, int count) {
     for (int i = 0; i < count; ++i, ++length) {
-      if (length < kLanes) table.lanes[key][length] = static_cast<std::uint8_t>(first + i);
+      table.lanes[key][length] = static_cast<std::uint8_t>(first + i);
     }
   }
 };
@@ -59,9 +58,10 @@ constexpr Table<kLanes> Groups(int space_lane, int paragraph_lane, std::uint8_t 
 }
 
 // Eight input bytes without a line break, up to 48 output bytes. Bit i of the key marks byte i as
-// a space. A table of fewer than 48 lanes serves only the keys whose output fits it.
+// a space.
 template <std::size_t kLanes>
 constexpr Table<kLanes> Spaced(int space_lane, std::uint8_t unused) {
+  static_assert(kLanes >= 48);
   Table<kLanes> table{};
   for (unsigned key = 0; key < 256; ++key) {
     table.lanes[key].fill(unused);

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "core/colour_value.h"
+#include "core/css_colour_names.h"
 #include "glow_halo.h"
 
 namespace vorlanta::glow {
@@ -16,6 +18,12 @@ bool IsSpace(char c) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Where the character after the one at `at` begins: a byte of 0x80 or above begins a character
+// of two bytes (or half of one of four), so that no word is found inside a character.
+std::size_t NextCharacter(std::string_view text, std::size_t at) {
+  return at + (static_cast<unsigned char>(text[at]) >= 0x80 ? 2 : 1);
+}
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
@@ -62,6 +70,29 @@ std::optional<std::string> HexColour(std::string_view value) {
   return colour;
 }
 
+// "#RGB", each digit doubled; the hash is needed.
+std::optional<std::string> ShortHexColour(std::string_view value) {
+  if (value.size() != 4 || value.front() != '#') return std::nullopt;
+  const std::optional<std::uint32_t> colour = ColourValueOfHexDigits(value.substr(1));
+  if (!colour) return std::nullopt;
+  return HtmlColour(*colour);
+}
+
+// A CSS colour name, in any case.
+std::optional<std::string> NamedColour(std::string_view value) {
+  const std::optional<std::uint32_t> colour = CssNamedColour(value);
+  if (!colour) return std::nullopt;
+  return HtmlColour(*colour);
+}
+
+// The colour of a value, in the first form that reads it; nothing where none does.
+std::optional<std::string> ColourOf(std::string_view value) {
+  for (const auto read : {&DecimalColour, &HexColour, &ShortHexColour, &NamedColour}) {
+    if (auto colour = read(value)) return colour;
+  }
+  return std::nullopt;
+}
+
 // An integer read from the start, as a script's parseInt reads it; nothing without digits.
 std::optional<int> LeadingInteger(std::string_view value) {
   while (!value.empty() && IsSpace(value.front())) value.remove_prefix(1);
@@ -84,11 +115,7 @@ void ReadPart(std::string_view part, GlowReading& glow) {
   const std::string_view key = Trimmed(part.substr(0, equals));
   const std::string_view value = Unquoted(Trimmed(part.substr(equals + 1)));
   if (SameLetters(key, "color")) {
-    if (auto colour = DecimalColour(value)) {
-      glow.colour = *colour;
-    } else if (auto hex = HexColour(value)) {
-      glow.colour = *hex;
-    }
+    if (auto colour = ColourOf(value)) glow.colour = *std::move(colour);
   } else if (SameLetters(key, "strength")) {
     if (const auto strength = LeadingInteger(value)) glow.strength = *strength;
   }
@@ -96,7 +123,7 @@ void ReadPart(std::string_view part, GlowReading& glow) {
 
 // The arguments of the first "glow(...)" in the value, the space before "(" allowed.
 std::optional<std::string_view> GlowArguments(std::string_view style) {
-  for (std::size_t at = 0; at + 4 <= style.size(); ++at) {
+  for (std::size_t at = 0; at + 4 <= style.size(); at = NextCharacter(style, at)) {
     if (!SameLetters(style.substr(at, 4), "glow")) continue;
     std::size_t open = at + 4;
     while (open < style.size() && IsSpace(style[open])) ++open;
@@ -127,7 +154,7 @@ std::optional<GlowReading> ReadGlowFilter(std::string_view style) {
 
 std::optional<std::string_view> FirstStyleAttribute(std::string_view markup) {
   constexpr std::string_view kName = "style=\"";
-  for (std::size_t at = 0; at + kName.size() <= markup.size(); ++at) {
+  for (std::size_t at = 0; at + kName.size() <= markup.size(); at = NextCharacter(markup, at)) {
     if (!SameLetters(markup.substr(at, kName.size()), kName)) continue;
     const std::size_t begin = at + kName.size();
     const std::size_t end = markup.find('"', begin);

@@ -20,8 +20,10 @@ struct GlowReading {
 
 // The glow of a style attribute's value ("FILTER: glow(color=65280, strength=3)"): the first
 // "glow(...)" in it, its comma-separated "key=value" parts, later ones winning. A colour is a
-// decimal 0x00BBGGRR value or a #RRGGBB or #AARRGGBB number; a strength is read as an integer
-// from its start. Nothing when the value holds no glow.
+// decimal 0x00BBGGRR value (taken modulo 2^32), a #RRGGBB or #AARRGGBB number (the hash
+// optional), #RGB, or a CSS colour name in any case; anything else leaves the colour as it was. A
+// strength is read as an integer from its start. Spaces are the ASCII ones, and letters are
+// matched regardless of case in ASCII alone. Nothing when the value holds no glow.
 std::optional<GlowReading> ReadGlowFilter(std::string_view style);
 
 // The value of the first double-quoted style attribute in the markup, as the HTML parser gives it

@@ -82,14 +82,9 @@ inline char* Step(unsigned char byte, unsigned char next, State& state, char* ou
 
 std::size_t ConvertedRoom(std::string_view input, Instructions instructions) noexcept {
   const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
-  static const bool widest = wide::WidestAvailable();
   std::size_t counted = 0;
   std::size_t growth = 0;
-  if (widest && instructions == Instructions::kWidest) {
-    growth = wide::WidestGrowth(bytes, input.size(), counted);
-  } else if (instructions != Instructions::kPortable) {
-    growth = wide::Growth(bytes, input.size(), counted);
-  }
+  if (instructions == Instructions::kAvx2) growth = wide::Growth(bytes, input.size(), counted);
   for (std::size_t pos = counted; pos < input.size(); ++pos) {
     growth += bytes[pos] == ' '    ? kSpace.size() - 1
               : bytes[pos] == '\r' ? kParagraphEnd.size() - 2
@@ -105,18 +100,13 @@ std::size_t ConvertedRoom(std::string_view input, Instructions instructions) noe
 // goes byte by byte through the steps above, which know where the characters begin.
 char* WriteConverted(std::string_view input, char* out, Instructions instructions) noexcept {
   static const bool avx2 = wide::Available();
-  static const bool widest = wide::WidestAvailable();
   const auto* const source = reinterpret_cast<const unsigned char*>(input.data());
   const std::size_t size = input.size();
   State state;
   std::size_t pos = 0;
-  if (instructions != Instructions::kPortable) {
+  if (avx2 && instructions == Instructions::kAvx2) {
     wide::Carry carry;
-    if (widest && instructions == Instructions::kWidest) {
-      pos = wide::ConvertBlocksWidest(source, size, out, carry);
-    } else if (avx2) {
-      pos = wide::ConvertBlocks(source, size, out, carry);
-    }
+    pos = wide::ConvertBlocks(source, size, out, carry);
     state = {carry.second, carry.line_feed};
   }
   for (; pos + kWord <= size; pos += kWord) {

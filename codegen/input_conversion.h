@@ -11,19 +11,20 @@
 
 namespace vorlanta::glow {
 
-// Which instructions the conversion uses: the widest this processor has, AVX2 at the widest, or
-// only those that every processor has (the tests compare them).
-enum class Instructions { kWidest, kAvx2, kPortable };
+// Which instructions the conversion uses: AVX2 where this processor has it (else it converts as
+// kPortable does), or only those that every processor has, its reference (the tests compare the
+// two).
+enum class Instructions { kAvx2, kPortable };
 
 // Room enough for the conversion of `input` and what WriteConverted may store past its end: a
 // little more than the conversion takes when a space or a CR is the second byte of a
 // character, or a CR stands alone.
 [[nodiscard]] std::size_t ConvertedRoom(std::string_view input,
-                                        Instructions instructions = Instructions::kWidest) noexcept;
+                                        Instructions instructions = Instructions::kAvx2) noexcept;
 
 // Writes the conversion of `input` at `out`, which has ConvertedRoom(input) bytes of room;
 // returns the end of the conversion. Bytes past that end may have been written over.
 char* WriteConverted(std::string_view input, char* out,
-                     Instructions instructions = Instructions::kWidest) noexcept;
+                     Instructions instructions = Instructions::kAvx2) noexcept;
 
 }  // namespace vorlanta::glow

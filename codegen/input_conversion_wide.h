@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The input's conversion, 64 bytes at a time, on processors with wide vectors (x86-64 with AVX2,
-// and with AVX-512's byte permutes where it has them): the bytes that matter are found for a
-// whole block at once, and groups of four or eight bytes are expanded by byte shuffles from
-// tables. Used by WriteConverted where the processor has them; the bytes they leave (fewer than
-// 64) and the state between characters go back to the steps of input_conversion.cpp.
+// The input's conversion, 64 bytes at a time, on processors with wide vectors (x86-64 with AVX2):
+// the bytes that matter are found for a whole block at once, and groups of four or eight bytes
+// are expanded by byte shuffles from tables. Used by WriteConverted where the processor has them;
+// the bytes they leave (fewer than 64) and the state between characters go back to the steps of
+// input_conversion.cpp.
 
 #include <cstddef>
 
@@ -26,13 +26,5 @@ namespace vorlanta::glow::wide {
 // source it took, and moves `out` to the end of the conversion.
 std::size_t ConvertBlocks(const unsigned char* source, std::size_t size, char*& out,
                           Carry& carry) noexcept;
-
-// The same three with AVX-512 (input_conversion_widest.cpp). Its Growth counts whole blocks of
-// 64, and its ConvertBlocks stores up to 32 bytes past the end of what it wrote.
-[[nodiscard]] bool WidestAvailable() noexcept;
-[[nodiscard]] std::size_t WidestGrowth(const unsigned char* source, std::size_t size,
-                                       std::size_t& counted) noexcept;
-std::size_t ConvertBlocksWidest(const unsigned char* source, std::size_t size, char*& out,
-                                Carry& carry) noexcept;
 
 }  // namespace vorlanta::glow::wide

@@ -3,6 +3,9 @@
 // ByteSet: a counted run of bytes without terminator, laid out as a 32-bit dimension count
 // (always 1), a 32-bit byte count, then the bytes. The empty value stands for "no byte set";
 // Empty() is the one constant empty byte set (dimension 1, count 0) that callers pass in its place.
+// It is the form in which the defined text and file operations (ToBytes, WriteToFile) take and
+// give bytes; no routine of the program uses it now, since the preview writes the code box's
+// bytes from where they lie.
 
 #include <cstddef>
 #include <cstdint>

@@ -150,6 +150,14 @@ void KeepLargeBlocksOnTheHeap() {
 #endif
 }
 
+bool CanReserve(std::size_t bytes) {
+  if (bytes == 0) return true;
+  void* held = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (held == MAP_FAILED) return false;
+  munmap(held, bytes);
+  return true;
+}
+
 void BlockDeleter::operator()(char* block) const noexcept { std::free(block); }
 
 Block AllocateBlock(std::size_t bytes) {

@@ -36,6 +36,12 @@ void SetAllocationFailureReporter(AllocationFailureReporter reporter);
 // says that the size is unknown.
 [[noreturn]] void ReportAllocationFailureOfUnknownSize();
 
+// Whether `bytes` more could be had now: that much is reserved from the system and given back at
+// once, untouched. A request that a limit on the address space (or a system that promises no
+// more memory than it has) would refuse is refused here first, so that work which cannot stop
+// halfway (a library's own, that does not survive a failed request) need not begin.
+bool CanReserve(std::size_t bytes);
+
 // The allocator's thresholds for a process that builds large texts (see memory.cpp): called once
 // at start-up, before the work begins.
 void KeepLargeBlocksOnTheHeap();

@@ -20,6 +20,7 @@ Text CutRunDirectory(std::string_view executable_path, char separator) {
 }
 
 void RunDirectory::FixFromNarrow(std::string_view executable_path) {
+  known_ = !executable_path.empty();
   narrow_ = CutRunDirectory(executable_path);
   native_ = narrow::ToUtf8(narrow_.view());
 }
@@ -27,6 +28,7 @@ void RunDirectory::FixFromNarrow(std::string_view executable_path) {
 // A separator is one byte that no byte of a UTF-8 sequence, nor of a narrow character, can be:
 // both forms of the path cut at the same separator.
 void RunDirectory::FixFromNative(std::string_view native_executable_path) {
+  known_ = !native_executable_path.empty();
   narrow_ = CutRunDirectory(narrow::FromUtf8(native_executable_path));
   const std::size_t cut = native_executable_path.find_last_of(kPathSeparator);
   native_ = narrow_.empty() || cut == std::string_view::npos
@@ -61,5 +63,7 @@ std::string ToNativePath(std::string_view narrow_path) {
 }
 
 Text GetRunDirectory() { return TheRunDirectory().narrow(); }
+
+bool RunDirectoryKnown() { return TheRunDirectory().known(); }
 
 }  // namespace vorlanta

@@ -25,6 +25,10 @@ Text JoinTexts(const Pieces&... pieces) {
   return JoinTexts({PieceBytes(pieces)...});
 }
 
+// The two below belong to the set of text operations that the routines are defined over, and are
+// kept with it, tested, though no routine of the program calls them now: the preview writes the
+// code box's bytes from where they lie, and a text knows its own size.
+
 // Bytes before the terminating zero; 0 for no text.
 std::size_t TextLength(const Text& text) noexcept;
 

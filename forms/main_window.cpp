@@ -13,7 +13,9 @@
 #include "event_delivery.h"
 #include "fonts.h"
 #include "keyboard.h"
+#include "platform/frame_extents.h"
 #include "platform/toolkit_text.h"
+#include "platform/wayland_display.h"
 #include "platform/window_position.h"
 
 namespace vorlanta {
@@ -43,6 +45,12 @@ constexpr int kSettleAfterStateChange = 500;  // milliseconds
 constexpr int kSizeCheckInterval = 100;       // milliseconds
 constexpr int kSizeChecks = 600;              // a minute: a drag of the border can last
 
+// The frame that the window's outer size was laid out for: a border of one pixel round it and a
+// title bar of 24 pixels, which leave a 364 x 476 window a client area of 362 x 451. A window
+// manager that tells its frame's extents gets the outer size it asked for; where none is told,
+// the client area keeps this size, whatever frame or shadow is drawn around it.
+constexpr QSize kDesignedFrame(2, 25);
+
 }  // namespace
 
 MainWindow::MainWindow(WindowId id, const ControlRecord& record)
@@ -63,8 +71,15 @@ MainWindow::MainWindow(WindowId id, const ControlRecord& record)
     palette.setColor(QPalette::Window, ToQColor(properties.background));
     setPalette(palette);
   }
+  // On Wayland the compositor places the window and draws or asks for its frame: the window has
+  // the designed client size, and nothing is placed.
+  if (platform::OnWayland()) {
+    frame_extra_ = kDesignedFrame;
+    placed_ = true;
+  }
   SetClientSize();
-  extents_watch_ = new platform::FrameExtentsWatch(this, [this] { PlaceInFrame(); });
+  extents_watch_ =
+      placed_ ? nullptr : new platform::FrameExtentsWatch(this, [this] { PlaceInFrame(); });
   placing_limit_ = new QTimer(this);
   placing_limit_->setSingleShot(true);
   placing_limit_->setInterval(kPlacingLimit);
@@ -103,6 +118,10 @@ bool MainWindow::InNormalState() const {
 }
 
 void MainWindow::PlaceCentred() {
+  if (placed_) {  // on Wayland, where the compositor chooses the place
+    SetClientSize();
+    return;
+  }
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect whole = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
   const int left = whole.x() + (whole.width() - outer_size_.width()) / 2;
@@ -112,12 +131,14 @@ void MainWindow::PlaceCentred() {
   move(corner_);  // a window's position is that of its frame
 }
 
-// The frame's thickness as the window manager has told it; as the toolkit sees it where it has
-// told nothing.
+// The frame's thickness as the window manager has told it; the designed one where a window
+// manager tells none (the toolkit's guess would count a shadow, or a frame of another size); as
+// the toolkit sees it without a window manager.
 QSize MainWindow::FrameExtra() const {
   if (const std::optional<QMargins> extents = platform::FrameExtents(this)) {
     return {extents->left() + extents->right(), extents->top() + extents->bottom()};
   }
+  if (platform::WindowManagerRuns()) return kDesignedFrame;
   return frameGeometry().size() - size();
 }
 

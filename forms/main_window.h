@@ -10,7 +10,9 @@
 // The frame is learnt from the window manager's events while the window is first placed: the
 // window asks for the frame's extents before it is mapped, and hears them, and its mapping,
 // through the X server's events. Without a window manager no frame comes, and nothing waits for
-// one. Once placed, the window keeps the frame it learnt.
+// one; a window manager that never tells its frame gets the designed client size. Once placed,
+// the window keeps the frame it learnt. On Wayland none of this runs: the compositor places the
+// window, and the client area has the designed size.
 
 #include <QSize>
 #include <QTimer>

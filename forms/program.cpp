@@ -63,7 +63,7 @@ void CloseOnSignal() {
 
 void PrepareShell() {
   FixRunDirectoryFromNative(platform::NativeExecutablePath());
-  platform::SetCurrentDirectory(GetRunDirectory());
+  if (RunDirectoryKnown()) platform::SetCurrentDirectory(GetRunDirectory());
   KeepLargeBlocksOnTheHeap();
   g_gui_thread.store(std::this_thread::get_id());
   SetAllocationFailureReporter(&ShowAllocationFailure);

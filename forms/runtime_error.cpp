@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include <QApplication>
+#include <QWidget>
+
 #include "core/text_operations.h"
 #include "platform/message_box.h"
 #include "program.h"
@@ -20,11 +23,22 @@ Text BuildBoxText(const Text& message, std::int32_t code) {
   return JoinTexts(kHeading, code_part, message_part);
 }
 
+// The windows behind the box stay as the failure left them: none of them paints, and what was
+// waiting to be delivered goes, so that nothing of theirs asks for memory again before the program
+// ends. An edit box's layout that a failed request left halfway would ask for the same memory again
+// as it paints, and fail again.
+void HoldTheWindowsStill() {
+  if (QCoreApplication::instance() == nullptr) return;
+  for (QWidget* window : QApplication::topLevelWidgets()) window->setUpdatesEnabled(false);
+  QCoreApplication::removePostedEvents(nullptr);
+}
+
 }  // namespace
 
 void ReportRuntimeError(const Text& message, std::int32_t code) {
   ProgramState& state = State();
   state.RaiseSuspension();  // while the box is shown, events are dropped
+  HoldTheWindowsStill();
   platform::ShowErrorBox(Text(kTitle), BuildBoxText(message, code));
   state.ForgetEndRoutine();
   EndProgram(-1);

@@ -4,9 +4,9 @@
 
 namespace vorlanta {
 
-// True when the address-space limit is too tight for the web engine: the reason has then been
-// printed on standard error and shown in the error box where a box could be shown, and the
-// program ends with 255 (-1).
-bool RefuseTightAddressSpace();
+// Under an address-space limit too tight for the web engine, says so on standard error and in
+// the run-time error box, which OK or a termination signal answers, and ends the program with
+// 255 (-1); returns otherwise.
+void RefuseTightAddressSpace();
 
 }  // namespace vorlanta

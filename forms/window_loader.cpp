@@ -2,7 +2,6 @@
 #include "window_loader.h"
 
 #include <QApplication>
-#include <ranges>
 
 #include "event_delivery.h"
 #include "keyboard.h"
@@ -20,7 +19,8 @@ KeyboardRouter* Router() {
 // Makes every control from the last record to the first; false when one cannot be made.
 bool CreateControls(LoadedWindow& window, WindowId id) {
   const auto& records = window.definition->records;
-  for (const ControlRecord& record : records | std::views::drop(1) | std::views::reverse) {
+  for (std::size_t at = records.size(); at-- > 1;) {  // the first record is the window's own
+    const ControlRecord& record = records[at];
     const ControlMaker* maker = State().FindMaker(record.kind);
     if (maker == nullptr) return false;
     std::unique_ptr<Control> control = (*maker)(id, record, window.widget);

@@ -77,15 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                  input.size());
     std::abort();
   }
-  // The input's conversion alone, with each set of instructions the processor has, in a block of
-  // exactly the room it asks for (a store past it is the address checker's to find).
-  const std::string converted = Converted(input.view(), vorlanta::glow::Instructions::kWidest);
-  for (const auto instructions :
-       {vorlanta::glow::Instructions::kAvx2, vorlanta::glow::Instructions::kPortable}) {
-    if (Converted(input.view(), instructions) != converted) {
-      std::fprintf(stderr, "the conversions differ (input %zu bytes)\n", input.size());
-      std::abort();
-    }
+  // The input's conversion alone, AVX2 where the processor has it against the portable path, in
+  // a block of exactly the room each asks for (a store past it is the address checker's to find).
+  if (Converted(input.view(), vorlanta::glow::Instructions::kAvx2) !=
+      Converted(input.view(), vorlanta::glow::Instructions::kPortable)) {
+    std::fprintf(stderr, "the conversions differ (input %zu bytes)\n", input.size());
+    std::abort();
   }
   return 0;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// ReplaceSubtext written the plain way, one byte or one replacement at a time, to check the
-// fast one against.
+// ReplaceSubtext written a second time, on standard strings, one byte or one replacement at a
+// time, to check the product's own against.
 
 #include <cstdint>
 #include <optional>

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "child_files.h"
 #include "core/file_descriptor.h"
 #include "started_environment.h"
 
@@ -42,12 +43,18 @@ ssize_t ReadRetrying(int descriptor, void* into, std::size_t size) {
 
 // The helper's part, between fork and _exit: only calls that are safe after a fork in a process
 // with threads. It starts the program through posix_spawn, in a session of its own and with the
-// termination signals as a new program has them, tells whether it started (one byte: 1, or 0
+// termination signals as a new program has them and none of this process's files but /dev/null
+// for its standard streams, tells whether it started (one byte: 1, or 0
 // when it could not), then watches it and sends its failing status (one more byte) when it ends
 // within the window. Then the helper ends, and the program, if it still runs, is no one's child
 // here any more.
 [[noreturn]] void RunHelper(const char* program, char* const* argv, char* const* environment,
-                            int report) {
+                            const posix_spawn_file_actions_t* files, int report) {
+  // The helper holds nothing of the parent's but its report pipe: the window's sockets and files
+  // go with the window, even while the helper still watches.
+  if (report > STDERR_FILENO + 1)
+    ::close_range(STDERR_FILENO + 1, static_cast<unsigned>(report - 1), 0);
+  ::close_range(static_cast<unsigned>(report + 1), ~0U, 0);
   // The parent's handlers would write into its own pipe: the helper ends as signals end it.
   struct sigaction plain {};
   plain.sa_handler = SIG_DFL;
@@ -68,7 +75,7 @@ ssize_t ReadRetrying(int descriptor, void* into, std::size_t size) {
   posix_spawnattr_setflags(&attributes,
                            POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t started = -1;
-  const bool ran = ::posix_spawn(&started, program, nullptr, &attributes, argv, environment) == 0;
+  const bool ran = ::posix_spawn(&started, program, files, &attributes, argv, environment) == 0;
   const unsigned char started_byte = ran ? 1 : 0;
   (void)!::write(report, &started_byte, 1);
   if (!ran) ::_exit(0);
@@ -94,9 +101,11 @@ bool StartDetachedWatched(const QString& program, const QStringList& arguments,
   std::vector<std::string> words{path};
   for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit().toStdString());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const StartedEnvironment environment;
+  const ChildFiles files;
 
   // Both ends closed on exec, so that the started program holds neither.
   std::optional<Pipe> report = OpenPipe();
@@ -104,7 +113,7 @@ bool StartDetachedWatched(const QString& program, const QStringList& arguments,
   const pid_t helper = ::fork();
   if (helper == 0) {
     report->read_end.Reset();
-    RunHelper(path.c_str(), argv.data(), environment.get(), report->write_end.get());
+    RunHelper(path.c_str(), argv.data(), environment.get(), files.get(), report->write_end.get());
   }
   report->write_end.Reset();
   unsigned char started = 0;

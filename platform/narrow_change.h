@@ -21,7 +21,7 @@ struct NarrowChange {
 
 [[nodiscard]] NarrowChange FindNarrowChange(std::string_view old_text, std::string_view new_text);
 
-// How many UTF-16 units ToToolkitText gives for `narrow`, which begins and ends at fresh starts
+// How many UTF-16 units ToEditorText gives for `narrow`, which begins and ends at fresh starts
 // (see above), without keeping them.
 [[nodiscard]] std::size_t ToolkitLength(std::string_view narrow);
 

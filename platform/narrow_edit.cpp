@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "narrow_edit.h"
 
+#include <QAbstractEventDispatcher>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,6 +20,7 @@
 #include "core/narrow_codec.h"
 #include "narrow_change.h"
 #include "plain_text_layout.h"
+#include "text_room.h"
 #include "toolkit_text.h"
 
 namespace vorlanta::platform {
@@ -39,19 +43,26 @@ NarrowMultiLineEdit::NarrowMultiLineEdit(QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   SkipShaping();
   layout_->setCaretPosition([this] { return writing_ ? -1 : textCursor().position(); });
+  layout_->setSteadyCaret(
+      [this] { return hasFocus() && CaretInPieces() ? textCursor().position() : -1; });
+  for (QObject* child : children()) {
+    if (child->inherits("QWidgetTextControl")) text_control_ = child;
+  }
+  if (text_control_ != nullptr) text_control_->installEventFilter(this);
   document()->setDocumentLayout(layout_);
   // Any change, the user's or a write, drops the narrow text held (a write then holds its own),
   // before the box tells anyone of the change.
   layout_->setChangeHandler([this] {
     held_.reset();
     shows_written_ = false;
+    ++changes_;
   });
 }
 
 Text NarrowMultiLineEdit::narrowText() const {
   // The raw text, as its plain-text reading would turn a no-break space into a plain space, which
   // the markup would then show as a break point.
-  if (!held_) held_ = FromToolkitDocumentText(document()->toRawText());
+  if (!held_) held_ = FromEditorText(document()->toRawText());
   return *held_;
 }
 
@@ -61,13 +72,22 @@ void NarrowMultiLineEdit::setNarrowText(Text text) {
   shows_written_ = true;
 }
 
+namespace {
+
+// The line breaks of a narrow text, at most: every LF.
+std::size_t LineFeeds(std::string_view narrow) {
+  return static_cast<std::size_t>(std::count(narrow.begin(), narrow.end(), '\n'));
+}
+
+}  // namespace
+
 // A keystroke in a large input changes the markup in one place: the rest of a text of tens of
 // millions of characters need not be converted and put in again. Small texts, and texts that are
 // mostly new, are written whole. The caret must stand at the start already, where a write leaves
 // it: moved there in a paragraph of millions of characters, the toolkit would lay out all of it
 // first; and a change at the very start would move it on.
 bool NarrowMultiLineEdit::PatchTo(const Text& text) {
-  constexpr std::size_t kPatchedFrom = 64 * 1024;
+  constexpr std::size_t kPatchedFrom = std::size_t{64} * 1024;
   if (!held_ || !shows_written_ || held_->size() < kPatchedFrom) return false;
   if (textCursor().position() != 0 || textCursor().hasSelection()) return false;
   const std::string_view old_text = held_->view();
@@ -85,7 +105,9 @@ bool NarrowMultiLineEdit::PatchTo(const Text& text) {
                                                        : old_text.substr(change.old_end));
   if (counted + taken_out > shown) return false;  // the box holds some other text: written whole
   const std::size_t start = from_start ? counted : shown - counted - taken_out;
-  const QString added = ToToolkitText(new_text.substr(change.start, put_in));
+  const std::string_view put = new_text.substr(change.start, put_in);
+  MakeRoomForText(put.size(), LineFeeds(put), TextArrival::kWritten);
+  const QString added = ToEditorText(put);
 
   // As for a whole new text: no undoing, the view at the top.
   writing_ = true;
@@ -114,6 +136,7 @@ void NarrowMultiLineEdit::WriteWhole(const Text& text) {
   // would have the toolkit lay out the whole of its paragraph to find its line: seconds for a
   // paragraph of tens of millions of characters. No line needs laying out for it either way.
   // What the box held before cannot be undone, as after any new text.
+  MakeRoomForText(text.size(), LineFeeds(text.view()), TextArrival::kWritten);
   writing_ = true;
   QTextDocument* document = this->document();
   const bool undo = document->isUndoRedoEnabled();
@@ -124,7 +147,7 @@ void NarrowMultiLineEdit::WriteWhole(const Text& text) {
   QTextCursor edit(document);
   edit.beginEditBlock();
   edit.setPosition(1);
-  edit.insertText(ToToolkitText(text));
+  edit.insertText(ToEditorText(text));
   edit.setPosition(0);
   edit.setPosition(1, QTextCursor::KeepAnchor);
   edit.removeSelectedText();
@@ -140,13 +163,20 @@ bool NarrowMultiLineEdit::canInsertFromMimeData(const QMimeData* source) const {
 
 void NarrowMultiLineEdit::insertFromMimeData(const QMimeData* source) {
   if (!canInsertFromMimeData(source)) return;
+  const QString pasted = source->text();
+  MakeRoomForText(static_cast<std::size_t>(pasted.size()),
+                  static_cast<std::size_t>(pasted.count(u'\n')), TextArrival::kPasted);
+  // One change, undone in one step. The box's own caret moves on past what goes in at it.
   QTextCursor cursor = textCursor();
-  cursor.beginEditBlock();  // one change, undone in one step
-  cursor.insertText(FromForeignText(source->text()));
+  cursor.beginEditBlock();
+  cursor.insertText(FromForeignText(pasted));
   cursor.endEditBlock();
+  if (layout_->leavesCaretToPieces(cursor.position())) {
+    AfterEditInPieces();
+    return;
+  }
   setTextCursor(cursor);
   ensureCursorVisible();
-  ShowCaretInPieces();
 }
 
 QMimeData* NarrowMultiLineEdit::createMimeDataFromSelection() const {
@@ -159,6 +189,36 @@ void NarrowMultiLineEdit::SkipShaping() {
   QFont font = document()->defaultFont();
   font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
   document()->setDefaultFont(font);
+}
+
+bool NarrowMultiLineEdit::CaretInPieces() const {
+  return layout_->leavesCaretToPieces(textCursor().position());
+}
+
+// The toolkit's caret blinks from a timer of its text control, and every blink asks where the
+// caret's line is: in a paragraph drawn from pieces, that has the toolkit work out the script of
+// every character of the paragraph, over a second at tens of millions of characters, after every
+// change. There the blinks are left out, and the layout draws the caret lit while the box has the
+// focus.
+bool NarrowMultiLineEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == text_control_ && event->type() == QEvent::Timer &&
+      IsCaretBlink(*static_cast<QTimerEvent*>(event)) && CaretInPieces()) {
+    return true;
+  }
+  return QTextEdit::eventFilter(watched, event);
+}
+
+// The control's timers are its caret's blink and the one that tells a third click: the blink is
+// the one that runs at half the caret's flash time.
+bool NarrowMultiLineEdit::IsCaretBlink(const QTimerEvent& event) const {
+  const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (dispatcher == nullptr) return false;
+  const int blink = QGuiApplication::styleHints()->cursorFlashTime() / 2;
+  for (const QAbstractEventDispatcher::TimerInfo& timer :
+       dispatcher->registeredTimers(text_control_)) {
+    if (timer.timerId == event.timerId()) return timer.interval == blink;
+  }
+  return false;
 }
 
 void NarrowMultiLineEdit::changeEvent(QEvent* event) {
@@ -177,9 +237,61 @@ void NarrowMultiLineEdit::keyPressEvent(QKeyEvent* event) {
       layout_->layOutParagraphAt(block.previous().position());
     }
   }
-  if (MoveLineAcrossPieces(*event) || MoveInPieces(*event)) return;
+  if (EditHere(*event) || MoveLineAcrossPieces(*event) || MoveInPieces(*event)) return;
   QTextEdit::keyPressEvent(event);
   ShowCaretInPieces();
+}
+
+// The toolkit looks for the caret's line after every edit it makes from a key (its cursor's
+// horizontal place, the scroll to the caret). In a paragraph drawn from pieces its own layout
+// finds none, and then works out the script of every character of the paragraph: over a second
+// a key at tens of millions of characters. Here the edit goes in through a cursor of the box's
+// own, in an edit block, which leaves the caret's place to the layout's pieces; the box's caret
+// moves along with the text.
+bool NarrowMultiLineEdit::EditHere(const QKeyEvent& event) {
+  if (isReadOnly()) return false;
+  if (event.matches(QKeySequence::Paste)) {
+    paste();  // as the toolkit pastes, without its scroll to the caret's line afterwards
+    return true;
+  }
+  QTextCursor cursor = textCursor();
+  const int position = cursor.position();
+  if (!layout_->leavesCaretToPieces(position)) return false;
+  const QString typed = event.text();
+  const bool plain =
+      (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+  EditKind kind = EditKind::kNone;
+  if (plain && !typed.isEmpty() && typed.front().isPrint()) {
+    kind = EditKind::kTyped;
+  } else if (event.key() == Qt::Key_Backspace && (event.modifiers() & ~Qt::ShiftModifier) == 0) {
+    kind = EditKind::kErased;
+  } else if (event.matches(QKeySequence::Delete)) {
+    kind = EditKind::kDeleted;
+  } else {
+    return false;
+  }
+  const bool joins = kind == last_edit_.kind && position == last_edit_.position &&
+                     changes_ == last_edit_.changes && !cursor.hasSelection();
+  if (joins) {
+    cursor.joinPreviousEditBlock();
+  } else {
+    cursor.beginEditBlock();
+  }
+  switch (kind) {
+    case EditKind::kTyped: cursor.insertText(typed); break;
+    case EditKind::kErased: cursor.deletePreviousChar(); break;
+    default: cursor.deleteChar(); break;
+  }
+  cursor.endEditBlock();
+  last_edit_ = {kind, cursor.position(), changes_};
+  AfterEditInPieces();
+  return true;
+}
+
+void NarrowMultiLineEdit::AfterEditInPieces() {
+  ShowCaretInPieces();
+  viewport()->update();
+  updateMicroFocus();
 }
 
 // What an input method commits moves the caret as typing does.
@@ -212,8 +324,10 @@ void NarrowMultiLineEdit::KeepViewInPieces(int before) {
 
 // The input method's candidates go beside the caret, also where the toolkit cannot find its line.
 QVariant NarrowMultiLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
-  const int position = textCursor().position();
-  if (query != Qt::ImCursorRectangle || !layout_->leavesCaretToPieces(position)) {
+  const bool rectangle = query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle;
+  const int position =
+      query == Qt::ImAnchorRectangle ? textCursor().anchor() : textCursor().position();
+  if (!rectangle || !layout_->leavesCaretToPieces(position)) {
     return QTextEdit::inputMethodQuery(query);
   }
   const QRectF caret = layout_->caretRect(position).translated(-horizontalScrollBar()->value(),
@@ -351,11 +465,11 @@ NarrowLineEdit::NarrowLineEdit(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, [this](const QString& now) { accepted_ = now; });
 }
 
-Text NarrowLineEdit::narrowText() const { return FromToolkitText(text()); }
+Text NarrowLineEdit::narrowText() const { return FromEditorText(text()); }
 
 void NarrowLineEdit::setNarrowText(const Text& text) {
   writing_ = true;
-  setText(ToToolkitText(text));
+  setText(ToEditorText(text));
   writing_ = false;
   accepted_ = this->text();
   setCursorPosition(0);

@@ -37,8 +37,12 @@ class NarrowMultiLineEdit : public QTextEdit {
   bool viewportEvent(QEvent* event) override;
   [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Whether the caret stands in a paragraph drawn from pieces now.
+  [[nodiscard]] bool CaretInPieces() const;
+  [[nodiscard]] bool IsCaretBlink(const QTimerEvent& event) const;
   // Text that needs no shaping (Latin, Chinese and the like) is laid out glyph by glyph, without
   // kerning or ligatures, as a plain edit box draws it; scripts that need shaping still get it.
   void SkipShaping();
@@ -47,6 +51,11 @@ class NarrowMultiLineEdit : public QTextEdit {
   bool MoveLineAcrossPieces(const QKeyEvent& event);
   // Moves along the text in such a paragraph: the toolkit's own would shape all of it.
   bool MoveInPieces(const QKeyEvent& event);
+  // Typing, Backspace and Delete where the caret stands in a paragraph drawn from pieces, and a
+  // paste anywhere, done here rather than by the toolkit.
+  bool EditHere(const QKeyEvent& event);
+  // After an edit there: the caret shown, the input method told where it went.
+  void AfterEditInPieces();
   // Scrolls the caret into view where the toolkit's own scrolling cannot find its line.
   void ShowCaretInPieces();
   // After a click or a drag there: back to where the view was (the toolkit's scrolling took it to
@@ -59,10 +68,22 @@ class NarrowMultiLineEdit : public QTextEdit {
   void WriteWhole(const Text& text);
 
   PlainTextLayout* layout_;
+  QObject* text_control_ = nullptr;  // the toolkit's own, which the box holds
   mutable std::optional<Text> held_;
   // The box shows what was last written to it, as written: the user has not changed it since.
   bool shows_written_ = false;
   bool writing_ = false;
+  // Every change of the text counts here; an edit done here notes where it left the caret and the
+  // count after it, so that the next one of its kind right there joins it in one step to undo,
+  // as the toolkit joins typing.
+  enum class EditKind { kNone, kTyped, kErased, kDeleted };
+  struct LastEdit {
+    EditKind kind = EditKind::kNone;
+    int position = -1;
+    int changes = -1;
+  };
+  int changes_ = 0;
+  LastEdit last_edit_;
   // Where a run of moves up and down keeps to, and where its last move landed.
   qreal line_move_x_ = 0;
   int line_move_end_ = -1;

@@ -28,11 +28,31 @@ constexpr int kPiece = 32 * 1024;
 constexpr int kOwnLayoutMost = 512 * 1024;
 
 bool StaysPieced(const QTextBlock& block) { return block.length() - 1 > kOwnLayoutMost; }
+// Where the caret is wanted further than this beyond what is laid out of a paragraph that stays
+// in pieces, the paragraph is laid out from this much before it instead, the part before it left
+// out: laying out tens of millions of characters from the start takes seconds.
+constexpr int kFarAhead = 512 * 1024;
+constexpr int kOriginBefore = 4 * kPiece;
 // A piece holds this much text past its last line's start, so that its lines break as they would
 // in the whole paragraph.
 constexpr int kPieceTail = 4096;
 // The characters looked at past a line's end to tell whether a line may end there.
 constexpr int kBreakContext = 4;
+
+// `length` characters of the block's text from `from` on, as far as it goes, one by one: its
+// text(), and each fragment's, would copy all of it, tens of megabytes in a paragraph drawn from
+// pieces.
+QString TextOf(const QTextBlock& block, int from, int length) {
+  from = std::max(0, from);
+  const int end = std::min(block.length() - 1, from + std::max(0, length));
+  QString text;
+  if (end <= from) return text;
+  text.resize(end - from);
+  const QTextDocument* document = block.document();
+  const int start = block.position();
+  for (int at = from; at < end; ++at) text[at - from] = document->characterAt(start + at);
+  return text;
+}
 
 int GraphemesIn(const QString& text, int from, int to) {
   QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from, to - from);
@@ -151,20 +171,24 @@ void PlainTextLayout::documentChanged(int from, int /*charsRemoved*/, int charsA
 
 bool PlainTextLayout::KeepPiecesBefore(const QTextBlock& block, int offset) {
   Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(block.blockNumber())];
-  if (!paragraph.pieced) return false;
+  if (!paragraph.pieced || offset < paragraph.origin) return false;
   std::size_t kept = 0;
   while (kept < paragraph.pieces.size() && paragraph.pieces[kept].complete &&
          paragraph.pieces[kept].start + kPiece + kPieceTail <= offset) {
     ++kept;
   }
-  if (kept == 0) return false;
+  if (kept == 0 && paragraph.origin == 0) return false;
   paragraph.pieces.erase(paragraph.pieces.begin() + static_cast<std::ptrdiff_t>(kept),
                          paragraph.pieces.end());
-  const Run& last = paragraph.pieces.back();
-  paragraph.text = QString();  // read again from the block when it is needed
   paragraph.complete = false;
-  paragraph.laid_bottom = last.top + last.laid_bottom;
-  paragraph.laid_end = last.start + last.laid_end;
+  if (paragraph.pieces.empty()) {  // the next piece begins at the origin again
+    paragraph.laid_bottom = paragraph.origin_top;
+    paragraph.laid_end = paragraph.origin;
+  } else {
+    const Run& last = paragraph.pieces.back();
+    paragraph.laid_bottom = last.top + last.laid_bottom;
+    paragraph.laid_end = last.start + last.laid_end;
+  }
   Refresh(paragraph, block);
   return true;
 }
@@ -240,8 +264,7 @@ void PlainTextLayout::LayOutOwn(const QTextBlock& block, Paragraph& paragraph, q
 
 void PlainTextLayout::LayOutPieces(const QTextBlock& block, Paragraph& paragraph, qreal bottom,
                                    int position) const {
-  if (paragraph.text.isNull()) paragraph.text = block.text();
-  const auto length = static_cast<int>(paragraph.text.size());
+  const int length = block.length() - 1;
   for (;;) {
     if (paragraph.pieces.empty() || paragraph.pieces.back().complete) {
       if (!paragraph.pieces.empty()) {
@@ -249,6 +272,8 @@ void PlainTextLayout::LayOutPieces(const QTextBlock& block, Paragraph& paragraph
         if (last.start + last.laid_end >= length) break;
       }
       Run piece;
+      piece.start = paragraph.origin;
+      piece.top = paragraph.origin_top;
       if (!paragraph.pieces.empty()) {
         Run& last = paragraph.pieces.back();
         Release(last);
@@ -256,7 +281,7 @@ void PlainTextLayout::LayOutPieces(const QTextBlock& block, Paragraph& paragraph
         piece.top = last.top + last.laid_bottom;
       }
       paragraph.pieces.push_back(std::move(piece));
-      Restore(paragraph, paragraph.pieces.back());
+      Restore(block, paragraph.pieces.back());
     }
     Run& piece = paragraph.pieces.back();
     const bool last_piece = piece.start + piece.text.size() >= length;
@@ -277,9 +302,9 @@ void PlainTextLayout::Release(Run& piece) {
   piece.text = QString();
 }
 
-void PlainTextLayout::Restore(const Paragraph& paragraph, Run& piece) const {
+void PlainTextLayout::Restore(const QTextBlock& block, Run& piece) const {
   if (piece.layout != nullptr) return;
-  piece.text = paragraph.text.mid(piece.start, kPiece + kPieceTail);
+  piece.text = TextOf(block, piece.start, kPiece + kPieceTail);
   piece.owned = std::make_unique<QTextLayout>(piece.text, document()->defaultFont());
   piece.layout = piece.owned.get();
   if (!piece.complete) return;  // a new piece, laid out as far as it is needed
@@ -292,13 +317,38 @@ void PlainTextLayout::Restore(const Paragraph& paragraph, Run& piece) const {
   LayOutRun(piece, std::numeric_limits<qreal>::max(), -1, end);
 }
 
-void PlainTextLayout::LayOut(const QTextBlock& block, int number, qreal bottom,
-                             int position) const {
+void PlainTextLayout::PlaceOrigin(const QTextBlock& block, Paragraph& paragraph, int position,
+                                  qreal top) const {
+  const bool before = paragraph.origin > 0 && ((position >= 0 && position < paragraph.origin) ||
+                                               top < paragraph.origin_top);
+  const bool far = position >= 0 && position > paragraph.laid_end + kFarAhead;
+  if (!before && !far) return;
+  int origin = 0;
+  if (far) {
+    // Where a line may begin shortly before: after a break opportunity, as a line does.
+    origin = position - kOriginBefore;
+    const int from = origin - kPieceTail;
+    const int opportunity =
+        LastBreak(TextOf(block, from, kPieceTail + kBreakContext), 0, kPieceTail);
+    if (opportunity >= 0) origin = from + opportunity;
+  }
+  paragraph.pieces.clear();
+  paragraph.origin = origin;
+  paragraph.origin_top = origin == 0 ? 0 : EstimatedHeight(origin);
+  paragraph.complete = false;
+  paragraph.laid_bottom = paragraph.origin_top;
+  paragraph.laid_end = origin;
+}
+
+void PlainTextLayout::LayOut(const QTextBlock& block, int number, qreal bottom, int position,
+                             qreal top) const {
   Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(number)];
+  const int length = block.length() - 1;
+  const bool in_pieces = length > kPiecedParagraph && paragraph.own.layout == nullptr;
+  if (in_pieces && StaysPieced(block)) PlaceOrigin(block, paragraph, position, top);
   if (paragraph.complete) return;
   const qreal before = paragraph.height;
-  const int length = block.length() - 1;
-  if (length > kPiecedParagraph && paragraph.own.layout == nullptr) {
+  if (in_pieces) {
     paragraph.pieced = true;
     LayOutPieces(block, paragraph, bottom, position);
   } else {
@@ -326,12 +376,10 @@ void PlainTextLayout::NoteLaidOut(const QTextBlock& block, int number, qreal bef
 void PlainTextLayout::UseOwnLayout(const QTextBlock& block, int number) const {
   Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(number)];
   if (!paragraph.pieced) return;
-  if (paragraph.text.isNull()) paragraph.text = block.text();
   paragraph.own.layout = block.layout();
-  paragraph.own.text = paragraph.text;
+  paragraph.own.text = block.text();
   paragraph.pieced = false;
   paragraph.pieces.clear();
-  paragraph.text = QString();
   paragraph.complete = false;
   paragraph.laid_bottom = 0;
   paragraph.laid_end = 0;
@@ -443,7 +491,7 @@ PlainTextLayout::Run* PlainTextLayout::CaretRun(const QTextBlock& block, int pos
   for (Run* shown : Shown(paragraph)) {
     if (run == nullptr || shown->start <= position) run = shown;
   }
-  if (run != nullptr && paragraph.pieced) Restore(paragraph, *run);
+  if (run != nullptr && paragraph.pieced) Restore(block, *run);
   return run;
 }
 
@@ -451,11 +499,11 @@ PlainTextLayout::Run& PlainTextLayout::WidestBefore(const QTextBlock& block, Run
                                                     int position) const {
   Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(block.blockNumber())];
   if (!paragraph.pieced) return run;
-  const auto length = static_cast<int>(paragraph.text.size());
+  const int length = block.length() - 1;
   for (Run& piece : paragraph.pieces) {
     if (piece.start >= run.start) break;
     if (position <= std::min(length, piece.start + kPiece + kPieceTail)) {
-      Restore(paragraph, piece);
+      Restore(block, piece);
       return piece;
     }
   }
@@ -550,13 +598,13 @@ int PlainTextLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy)
   const QTextBlock block = document()->findBlockByNumber(number);
   if (!block.isValid()) return accuracy == Qt::FuzzyHit ? 0 : -1;
   const qreal y = point.y() - TopOf(number);
-  LayOut(block, number, y + 1, -1);
+  LayOut(block, number, y + 1, -1, y);
   Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(number)];
   Run* run = nullptr;
   for (Run* shown : Shown(paragraph)) {
     if (run == nullptr || shown->top <= y) run = shown;
   }
-  if (run != nullptr && paragraph.pieced) Restore(paragraph, *run);
+  if (run != nullptr && paragraph.pieced) Restore(block, *run);
   if (run == nullptr || run->layout->lineCount() == 0) {
     return accuracy == Qt::FuzzyHit ? block.position() : -1;
   }
@@ -590,15 +638,17 @@ void PlainTextLayout::draw(QPainter* painter, const PaintContext& context) {
   int cursor_width = property("cursorWidth").toInt(&width_ok);
   if (!width_ok) cursor_width = 1;
   painter->setPen(context.palette.color(QPalette::Text));
+  int cursor_position = context.cursorPosition;
+  if (cursor_position < 0 && steady_caret_) cursor_position = steady_caret_();
   int number = NumberAt(clip.top());
   qreal top = TopOf(number);
   for (QTextBlock block = doc->findBlockByNumber(number); block.isValid() && top <= clip.bottom();
        block = block.next(), ++number) {
     const int start = block.position();
     const int length = block.length();
-    const int caret = context.cursorPosition - start;
+    const int caret = cursor_position - start;
     const bool has_caret = caret >= 0 && caret < length;
-    LayOut(block, number, clip.bottom() - top, has_caret ? caret : -1);
+    LayOut(block, number, clip.bottom() - top, has_caret ? caret : -1, clip.top() - top);
     Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(number)];
     const std::vector<Run*> runs = Shown(paragraph);
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -608,7 +658,7 @@ void PlainTextLayout::draw(QPainter* painter, const PaintContext& context) {
         if (paragraph.pieced && !last) Release(run);
         continue;
       }
-      if (paragraph.pieced) Restore(paragraph, run);
+      if (paragraph.pieced) Restore(block, run);
       // A piece shows the characters of its lines only; the paragraph ends after the last run.
       const int end = paragraph.pieced && !last ? run.laid_end : length;
       QList<QTextLayout::FormatRange> selections;

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTextCursor>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,8 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
 
   // Where the caret is, so that its line and the next are laid out before anyone looks for them.
   void setCaretPosition(std::function<int()> caret) { caret_ = std::move(caret); }
+  // Where a caret is drawn whether it blinks on now or not (-1: none); see NarrowMultiLineEdit.
+  void setSteadyCaret(std::function<int()> caret) { steady_caret_ = std::move(caret); }
   // Called first on every change of the document's text, before the document tells anyone else.
   void setChangeHandler(std::function<void()> changed) { changed_ = std::move(changed); }
   // Lays out the whole paragraph that holds `position` (before moving up into it, say).
@@ -85,7 +88,11 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
     // its text, laid out one after the other, until the caret needs its own layout (moving the
     // caret reads it); from then on it is drawn from that.
     bool pieced = false;
-    QString text;
+    // Where its pieces begin: 0, or a place where a line may begin far into a paragraph that stays
+    // in pieces, when the caret was wanted there (after a paste at the end of millions of
+    // characters): the part before is not laid out, and its height is estimated.
+    int origin = 0;
+    qreal origin_top = 0;
     Run own;
     std::vector<Run> pieces;
   };
@@ -110,11 +117,17 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
   // millions of characters would otherwise keep all of it shaped, piece by piece. Its place and
   // extent stay, and the same lines are laid out again when it is drawn or hit.
   static void Release(Run& piece);
-  void Restore(const Paragraph& paragraph, Run& piece) const;
+  void Restore(const QTextBlock& block, Run& piece) const;
   // The paragraph's own layout, as far as the caret or `bottom` need it.
   void LayOutOwn(const QTextBlock& block, Paragraph& paragraph, qreal bottom, int position) const;
-  // What is drawn, as far as `bottom` and `position` need it.
-  void LayOut(const QTextBlock& block, int number, qreal bottom, int position) const;
+  // What is drawn, as far as `bottom` and `position` need it, and from `top` on (all relative to
+  // the paragraph).
+  void LayOut(const QTextBlock& block, int number, qreal bottom, int position,
+              qreal top = std::numeric_limits<qreal>::max()) const;
+  // Where a paragraph that stays in pieces is to be laid out from for `position` and `top`: from a
+  // little before the caret where it stands far beyond what is laid out, and from its start again
+  // where something before its origin is wanted.
+  void PlaceOrigin(const QTextBlock& block, Paragraph& paragraph, int position, qreal top) const;
   // A pieced paragraph from now on drawn from its own layout.
   void UseOwnLayout(const QTextBlock& block, int number) const;
   static std::vector<Run*> Shown(Paragraph& paragraph);
@@ -130,6 +143,7 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
   void NoteSizeChange() const;
 
   std::function<int()> caret_;
+  std::function<int()> steady_caret_;
   std::function<void()> changed_;
   mutable std::vector<Paragraph> paragraphs_;
   mutable std::vector<qreal> tops_;  // tops_[n]: top of paragraph n; valid below tops_valid_

@@ -8,7 +8,8 @@
 
 namespace vorlanta::platform {
 
-// The full path of the running executable, as the file system gives it (any bytes but zero).
+// The full path of the running executable, as the file system gives it (any bytes but zero);
+// empty when the system gives none (a path longer than it hands out).
 std::string NativeExecutablePath();
 
 // The same path in the narrow code page; a byte that is no UTF-8 has become '?'.

@@ -19,7 +19,7 @@ const QString kUrlOpener = QStringLiteral("xdg-open");
 // The program to start for a command line's first word; empty when there is none.
 QString FindProgram(const QString& word) {
   if (word.contains(QLatin1Char('/'))) return QFileInfo(word).isExecutable() ? word : QString();
-  const QString found = QStandardPaths::findExecutable(word);
+  QString found = QStandardPaths::findExecutable(word);
   if (!found.isEmpty() || word != kExplorer) return found;
   return QStandardPaths::findExecutable(kUrlOpener);
 }
@@ -35,12 +35,12 @@ bool RunCommandLine(const Text& command_line, bool wait, std::optional<int> /*wi
   const QString program = FindProgram(words.takeFirst());
   if (program.isEmpty()) return false;
 
+  // Started by a short-lived helper: no zombie is left, and the program outlives this one.
+  if (!wait) return StartDetachedWatched(program, words, std::move(on_quick_failure));
   QProcess process;
   process.setProgram(program);
   process.setArguments(words);
   process.setWorkingDirectory(QDir::currentPath());
-  // Started by a short-lived helper: no zombie is left, and the program outlives this one.
-  if (!wait) return StartDetachedWatched(program, words, std::move(on_quick_failure));
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.setInputChannelMode(QProcess::ForwardedInputChannel);
   process.start();

@@ -17,27 +17,37 @@
 //
 // The halo's geometry comes from the program, which writes the same layers into the modern form:
 // HALO_LAYERS[strength] lists the text halo's layers and BOX_HALO[strength] the box halo, each
-// without its colour, for the strengths 1 to 255. They stand in front of this script.
+// without its colour, for the strengths 1 to 255; COLOUR_NAMES maps each CSS colour name to its
+// #RRGGBB. They stand in front of this script.
 //
 // A page written in place (see in_place.js) starts the script itself: self.vorlantaGlow() begins
 // watching the parser and returns the function that draws once the page is written.
 (function () {
   'use strict';
 
-  const GLOW = /glow\s*\(([^)]*)\)/i;
+  const GLOW = /glow[ \t\n\r\f\v]*\(([^)]*)\)/i;
   const DEFAULT_STRENGTH = 5;
 
+  // A filter is read as the program reads it (codegen/glow_reading.h), so that the modern form
+  // carries the halo drawn here: spaces are the ASCII ones, and letters match regardless of case
+  // in ASCII alone.
+  const trimmed = text => text.replace(/^[ \t\n\r\f\v]+|[ \t\n\r\f\v]+$/g, '');
+  const lower = text => text.replace(/[A-Z]+/g, letters => letters.toLowerCase());
+
   // The colour number is 0x00BBGGRR, red in the low byte, as a signed 32-bit decimal: the
-  // packing of core/colour_value.h, which the modern form's halo is written with. The preview
-  // tests of the modern form compare the halo painted here with that one, colour for colour.
+  // packing of core/colour_value.h, which the modern form's halo is written with, taken modulo
+  // 2^32. The preview tests of the modern form compare the halo painted here with that one,
+  // colour for colour. Then #RRGGBB or #AARRGGBB (the hash optional), #RGB, or a colour name.
   function colourOf(value) {
     if (/^[+-]?\d+$/.test(value)) {
-      const number = Number(value) >>> 0;
+      const number = Number(BigInt.asUintN(32, BigInt(value)));
       return `rgb(${number & 0xFF}, ${(number >>> 8) & 0xFF}, ${(number >>> 16) & 0xFF})`;
     }
     const hex = /^#?([0-9a-f]{2})?([0-9a-f]{6})$/i.exec(value);  // #RRGGBB or #AARRGGBB
     if (hex) return '#' + hex[2];
-    return CSS.supports('color', value) ? value : null;
+    const short = /^#([0-9a-f])([0-9a-f])([0-9a-f])$/i.exec(value);
+    if (short) return '#' + short[1] + short[1] + short[2] + short[2] + short[3] + short[3];
+    return COLOUR_NAMES.get(lower(value)) || null;
   }
 
   function parseGlow(style) {
@@ -47,13 +57,13 @@
     for (const part of found[1].split(',')) {
       const equals = part.indexOf('=');
       if (equals < 0) continue;
-      const key = part.slice(0, equals).trim().toLowerCase();
-      const value = part.slice(equals + 1).trim().replace(/^['"]|['"]$/g, '');
+      const key = lower(trimmed(part.slice(0, equals)));
+      const value = trimmed(part.slice(equals + 1)).replace(/^['"]|['"]$/g, '');
       if (key === 'color') {
         glow.colour = colourOf(value) || glow.colour;
       } else if (key === 'strength') {
-        const strength = parseInt(value, 10);
-        if (!Number.isNaN(strength)) glow.strength = strength;
+        const strength = /^[ \t\n\r\f\v]*([+-]?\d+)/.exec(value);
+        if (strength) glow.strength = Number(strength[1]);
       }
     }
     glow.strength = Math.min(255, Math.max(1, glow.strength));

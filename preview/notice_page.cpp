@@ -83,8 +83,13 @@ std::string_view WhatFailed(WriteStep step) {
   return {};
 }
 
+// A value as the page is to hold it, character for character: the HTML parser would read a CR as
+// an LF, and white space as one space.
 QString Line(std::string_view label, const QString& value) {
-  return QStringLiteral("<p><b>%1</b>%2</p>").arg(ToToolkitText(label), value.toHtmlEscaped());
+  QString escaped = value.toHtmlEscaped();
+  escaped.replace(u'\r', QStringLiteral("&#13;"));
+  return QStringLiteral("<p><b>%1</b><span style=\"white-space:pre-wrap\">%2</span></p>")
+      .arg(ToToolkitText(label), escaped);
 }
 
 // A page of the program's own: a heading in red, then the body's lines.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "codegen/glow_halo.h"
+#include "core/colour_value.h"
+#include "core/css_colour_names.h"
 
 namespace vorlanta {
 namespace {
@@ -36,6 +38,18 @@ QString TextLayers(int strength) {
 
 QString BoxHalo(int strength) { return Quoted(glow::BoxHaloGeometry(strength)); }
 
+// "const COLOUR_NAMES = new Map([['aliceblue', '#F0F8FF'], ...]);": every CSS colour name, as the
+// program's own reading of a filter knows them.
+QString ColourNames() {
+  QString table = QStringLiteral("const COLOUR_NAMES = new Map([");
+  for (const CssColourName& entry : CssColourNames()) {
+    if (!table.endsWith(QLatin1Char('['))) table += QLatin1Char(',');
+    table += QLatin1Char('[') + Quoted(std::string(entry.name)) + QLatin1Char(',') +
+             Quoted(HtmlColour(ColourValueOfHtml(entry.rrggbb))) + QLatin1Char(']');
+  }
+  return table + QStringLiteral("]);\n");
+}
+
 QString Resource(const QString& name) {
   QFile file(QStringLiteral(":/preview/") + name);
   file.open(QIODevice::ReadOnly);
@@ -48,8 +62,8 @@ QString Resource(const QString& name) {
 // script world's global scope, where a second run would find the names already taken.
 QString GlowScriptSource() {
   return QStringLiteral("(function () {\n") + TableByStrength("HALO_LAYERS", TextLayers) +
-         TableByStrength("BOX_HALO", BoxHalo) + Resource(QStringLiteral("glow.js")) +
-         QStringLiteral("\n})();\n");
+         TableByStrength("BOX_HALO", BoxHalo) + ColourNames() +
+         Resource(QStringLiteral("glow.js")) + QStringLiteral("\n})();\n");
 }
 
 QString HoldScriptSource() { return Resource(QStringLiteral("hold.js")); }

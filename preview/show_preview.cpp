@@ -2,42 +2,38 @@
 #include "show_preview.h"
 
 #include "app/window_properties.h"
-#include "core/run_directory.h"
-#include "core/text_operations.h"
-#include "core/write_to_file.h"
 #include "forms/program_state.h"
 #include "html_view.h"
 #include "notice_page.h"
+#include "page_folder_setting.h"
 
 namespace vorlanta {
 namespace {
-
-constexpr std::string_view kPageName = "\xD1\xDD\xCA\xBE.htm";  // 演示.htm
-constexpr char kSeparator[] = {kPathSeparator, '\0'};
 
 HtmlViewControl* PreviewView() {
   return dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1));
 }
 
-}  // namespace
-
-Text PreviewPagePath() {
-  return JoinTexts(GetRunDirectory(), std::string_view(kSeparator), kPageName);
+// Where the page goes, for the whole run: it remembers which folders it has cleaned.
+PagePlace& ThePagePlace() {
+  static PagePlace place(setting::kPageInUserFolder);
+  return place;
 }
+
+}  // namespace
 
 // A page that could not be written is not shown stale: the preview says why instead.
 // The view shows the page from the bytes just written, so another program writing the same file
 // meanwhile (a second copy of Vorlanta in the same folder) does not change what this one shows.
 void ShowPreview() {
-  const Text path = PreviewPagePath();
   const Text code = ReadText(ids::编辑框6);
-  const WriteOutcome outcome = WriteFileReplacing(path, code.view());
+  const PagePlace::Written page = ThePagePlace().Write(code.view());
   HtmlViewControl* view = PreviewView();
   if (view == nullptr) return;
-  if (outcome.written()) {
-    view->ShowPage(path, code);
+  if (page.outcome.written()) {
+    view->ShowPage(page.path, code);
   } else {
-    view->ShowNotice(WriteFailureNotice(path, outcome));
+    view->ShowNotice(WriteFailureNotice(page.path, page.outcome));
   }
 }
 

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/text.h"
+#include "page_place.h"
 
 namespace vorlanta {
 
-// The page file beside the executable: the run directory, the separator and "演示.htm".
-Text PreviewPagePath();
-
-// Writes the code box's bytes to the page file and sends the HTML view to it.
+// Writes the code box's bytes to the page file and sends the HTML view to it. The page goes
+// beside the executable, or into the user's own folder where it cannot (see PagePlace).
 void ShowPreview();
 
 // The window's Created routine: it only shows the preview.

@@ -2,6 +2,7 @@
 #include "toolkit_start.h"
 
 #include "engine_start.h"
+#include "platform/toolkit_translations.h"
 #include "version.h"
 
 namespace vorlanta {
@@ -13,6 +14,7 @@ ToolkitStart::ToolkitStart(int& argc, char** argv) : application_(argc, argv) {
   QApplication::setApplicationName(QString::fromLatin1(version::kProgramName));
   QGuiApplication::setDesktopFileName(QStringLiteral("vorlanta"));
   QApplication::setApplicationVersion(QString::fromLatin1(version::kFileVersion));
+  platform::LoadToolkitTranslations();
 }
 
 }  // namespace vorlanta

@@ -2,9 +2,9 @@
 #pragma once
 // The start-up that every process showing the preview goes through, the program and its tests
 // and benchmarks alike: the web engine prepared, then the toolkit's application object, named
-// as the program is. The object lives as long as this one.
+// as the program is and speaking the window's language. The object lives as long as this one.
 
-#include <QApplication>
+#include "platform/application.h"
 
 namespace vorlanta {
 
@@ -21,7 +21,7 @@ class ToolkitStart {
     EnginePrepared();
   };
   EnginePrepared engine_;
-  QApplication application_;
+  platform::Application application_;
 };
 
 }  // namespace vorlanta

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/memory.h"
@@ -71,6 +72,29 @@ TEST(AllocationFailureDeathTest, TheReporterHasRoomWhenTheAddressSpaceRanOut) {
   GTEST_SKIP() << "the sanitizer's allocator maps terabytes of its own and ends the process itself";
 #endif
   EXPECT_EXIT(RunOutOfAddressSpace(), ::testing::ExitedWithCode(3), "room to report");
+}
+
+// What can be reserved is what the limit on the address space leaves, and a reservation is given
+// back at once: the room is still there for what is asked for next.
+TEST(AllocationFailureDeathTest, WhatCanBeReservedIsWhatTheAddressSpaceLeaves) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator maps terabytes of its own";
+#endif
+  EXPECT_EXIT(
+      {
+        rlimit limit{};
+        limit.rlim_cur = AddressSpaceInUse() + (96 << 20);
+        limit.rlim_max = RLIM_INFINITY;
+        setrlimit(RLIMIT_AS, &limit);
+        const bool small = CanReserve(64 << 20);
+        const bool again = CanReserve(64 << 20);
+        const bool large = CanReserve(std::size_t{256} << 20);
+        std::memset(AllocateBlock(48 << 20).get(), 1, 48 << 20);
+        std::fprintf(stderr, "%s %s %s\n", small ? "small" : "-", again ? "again" : "-",
+                     large ? "large" : "-");
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^small again -\n$");
 }
 
 }  // namespace

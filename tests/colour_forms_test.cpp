@@ -9,8 +9,8 @@
 #include <string>
 
 #include "cli/colour_argument.h"
-#include "cli/css_colour_names.h"
 #include "core/colour_value.h"
+#include "core/css_colour_names.h"
 #include "forms/colours.h"
 
 namespace vorlanta {
@@ -28,21 +28,21 @@ TEST(CssColourNames, AreTheToolkitsNamedColours) {
   for (const QString& name : QColor::colorNames()) {
     if (name == QStringLiteral("transparent")) continue;  // a keyword, no colour
     const std::string latin = name.toStdString();
-    const std::optional<std::uint32_t> ours = cli::CssNamedColour(latin);
+    const std::optional<std::uint32_t> ours = CssNamedColour(latin);
     ASSERT_TRUE(ours) << latin;
     ExpectColour(*ours, QColor::fromString(name), latin);
-    EXPECT_EQ(cli::CssNamedColour(name.toUpper().toStdString()), ours) << latin << " in capitals";
+    EXPECT_EQ(CssNamedColour(name.toUpper().toStdString()), ours) << latin << " in capitals";
     ++known;
   }
   EXPECT_GE(known, 147);
-  for (const cli::CssColourName& entry : cli::CssColourNames()) {
+  for (const CssColourName& entry : CssColourNames()) {
     if (entry.name == "rebeccapurple") continue;  // newer than the toolkit's list
     EXPECT_TRUE(QColor::isValidColorName(QString::fromLatin1(entry.name))) << entry.name;
   }
-  ExpectColour(*cli::CssNamedColour("RebeccaPurple"), QColor(0x66, 0x33, 0x99), "rebeccapurple");
-  EXPECT_FALSE(cli::CssNamedColour("transparent"));
-  EXPECT_FALSE(cli::CssNamedColour(""));
-  EXPECT_FALSE(cli::CssNamedColour("zzz"));
+  ExpectColour(*CssNamedColour("RebeccaPurple"), QColor(0x66, 0x33, 0x99), "rebeccapurple");
+  EXPECT_FALSE(CssNamedColour("transparent"));
+  EXPECT_FALSE(CssNamedColour(""));
+  EXPECT_FALSE(CssNamedColour("zzz"));
 }
 
 TEST(ColourValue, ReadsTheHtmlNotationAsTheToolkitDoes) {

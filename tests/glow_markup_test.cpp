@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "codegen/glow_templates.h"
 #include "codegen/input_conversion.h"
+#include "codegen/input_conversion_wide.h"
 #include "core/replace_subtext.h"
 
 namespace vorlanta {
@@ -68,12 +70,31 @@ std::string Converted(const std::string& input, glow::Instructions instructions)
   return std::string(static_cast<const char*>(out.data()), end);
 }
 
-constexpr glow::Instructions kAllInstructions[] = {
-    glow::Instructions::kWidest, glow::Instructions::kAvx2, glow::Instructions::kPortable};
+// The conversion's two paths: AVX2, and the portable one that is its reference. Where the
+// processor has no AVX2, its path cannot run, and its test says so as a skipped one.
+struct ConversionPath {
+  const char* name;
+  glow::Instructions instructions;
+  bool (*runs_here)();
+};
+
+void PrintTo(const ConversionPath& path, std::ostream* out) { *out << path.name; }
+
+const ConversionPath kConversionPaths[] = {
+    {"Avx2", glow::Instructions::kAvx2, &glow::wide::Available},
+    {"Portable", glow::Instructions::kPortable, [] { return true; }}};
+
+class ConversionPathTest : public ::testing::TestWithParam<ConversionPath> {};
 
 // Texts of every length up to a few blocks, of the bytes that matter: spaces and CRs as first and
-// as second bytes of characters, runs of high bytes of both parities, CR LF across any seam.
-TEST(GlowMarkup, TheConversionAgreesWithItsDefinitionWhereverTheBytesFall) {
+// as second bytes of characters, runs of high bytes of both parities, CR LF across any seam. The
+// builder's own conversion agrees too, with the path that this processor gives it.
+TEST_P(ConversionPathTest, AgreesWithItsDefinitionWhereverTheBytesFall) {
+  const ConversionPath& path = GetParam();
+  if (!path.runs_here()) GTEST_SKIP() << "this processor cannot run the " << path.name << " path";
+  const bool the_builders =
+      path.instructions ==
+      (glow::wide::Available() ? glow::Instructions::kAvx2 : glow::Instructions::kPortable);
   const char alphabet[] = {' ', '\r', '\n', 'a', '\x81', '\xCA', '\xA1', '\xFE', '@', '\x80'};
   std::mt19937 random(7);
   for (int round = 0; round < 4000; ++round) {
@@ -81,19 +102,22 @@ TEST(GlowMarkup, TheConversionAgreesWithItsDefinitionWhereverTheBytesFall) {
     const std::size_t kinds = 2 + random() % (sizeof alphabet - 2);
     for (char& c : input) c = alphabet[random() % kinds];
     const std::string expected = ConvertedByDefinition(input);
-    for (const auto instructions : kAllInstructions)
-      ASSERT_EQ(Converted(input, instructions), expected) << "round " << round;
-    ASSERT_EQ(std::string(ConvertInput(Text(input)).view()), expected) << "round " << round;
+    ASSERT_EQ(Converted(input, path.instructions), expected) << "round " << round;
+    if (the_builders) {
+      ASSERT_EQ(std::string(ConvertInput(Text(input)).view()), expected) << "round " << round;
+    }
   }
   // Runs longer than a block, and a lead byte or a CR at each of a block's last places.
   for (std::size_t at = 0; at < 200; ++at) {
     for (const std::string tail : {"\xCA \r\n ", "\r\n", "\xCA\xCA\xCA ", "\xCA\r\n"}) {
       const std::string input = std::string(at, '\xB0') + tail + std::string(70, ' ');
-      for (const auto instructions : kAllInstructions)
-        ASSERT_EQ(Converted(input, instructions), ConvertedByDefinition(input)) << at;
+      ASSERT_EQ(Converted(input, path.instructions), ConvertedByDefinition(input)) << at;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, ConversionPathTest, ::testing::ValuesIn(kConversionPaths),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(GlowMarkup, StrengthGoesInAsTypedAtEveryOne) {
   EXPECT_EQ(Build("", "", 255),

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/narrow_codec.h"
+#include "core/utf8.h"
 
 #include <gtest/gtest.h>
 #include <unicode/ucnv.h>
@@ -22,19 +23,24 @@ TEST(NarrowCodec, KnownCharactersInBothDirections) {
   EXPECT_EQ(FromUtf8("abc\r\n"), "abc\r\n");
 }
 
-// Every two-byte GBK code survives the round trip through Unicode byte for byte.
+// Every two-byte GBK code reads as one character of the first plane, never the replacement
+// character, and survives the round trip through Unicode byte for byte.
 TEST(NarrowCodec, EveryTwoByteGbkCodeRoundTrips) {
-  int checked = 0;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 0x40; trail <= 0xFE; ++trail) {
       if (trail == 0x7F) continue;
       const std::string narrow{static_cast<char>(lead), static_cast<char>(trail)};
       const std::string utf8 = ToUtf8(narrow);
+      const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.data());
+      const auto* const end = begin + utf8.size();
+      char32_t character = 0;
+      ASSERT_EQ(utf8::CharacterEnd(begin, end, character), end)
+          << "one character: " << std::hex << lead << " " << trail;
+      ASSERT_LT(character, 0x10000U) << std::hex << lead << " " << trail;
+      ASSERT_NE(character, 0xFFFDU) << std::hex << lead << " " << trail;
       ASSERT_EQ(FromUtf8(utf8), narrow) << std::hex << lead << " " << trail;
-      ++checked;
     }
   }
-  EXPECT_EQ(checked, 126 * 190);
 }
 
 // Characters outside GBK (emoji, rare CJK) are kept as GB18030 four-byte sequences.

@@ -7,6 +7,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "other_users.h"
 #include "temp_folder.h"
 
 namespace vorlanta {
@@ -69,8 +71,10 @@ class RunningProgram {
   // there from another current directory, with no display but the offscreen one and no stdin;
   // `prepare` runs in the child last, just before the program is started (to change its
   // environment or its user).
-  explicit RunningProgram(const fs::path& folder, const std::function<void()>& prepare = {})
-      : folder_(folder) {
+  // The page is looked for at `page`, beside the executable unless another place is given.
+  explicit RunningProgram(const fs::path& folder, const std::function<void()>& prepare = {},
+                          fs::path page = {})
+      : folder_(folder), page_(page.empty() ? folder / kPageName : std::move(page)) {
     fs::copy_file(VORLANTA_EXECUTABLE, folder / "vorlanta");
     const std::string executable = (folder / "vorlanta").native();
     const std::string output = (folder.parent_path() / kOutputName).native();
@@ -101,7 +105,7 @@ class RunningProgram {
   bool WaitUntilUp() {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
-      if (fs::exists(folder_ / kPageName)) return true;
+      if (fs::exists(page_)) return true;
       if (::waitpid(child_, nullptr, WNOHANG) == child_) {
         ended_ = true;
         return false;
@@ -194,6 +198,7 @@ class RunningProgram {
   }
 
   fs::path folder_;
+  fs::path page_;
   pid_t child_ = -1;
   bool ended_ = false;
 };
@@ -249,7 +254,13 @@ std::vector<QuietStart> QuietStarts() {
   return starts;
 }
 
-constexpr uid_t kNobody = 65534;
+using testing::kNobody;
+
+// Another user than the superuser can start no program where the system's libraries are out of
+// reach for them.
+std::string WhyOtherUsersCannotStartPrograms() {
+  return testing::WhyOtherUsersCannotReach("/usr/lib");
+}
 
 // Makes `folder` and the folders for the home and the temporary files beside it, owned by the
 // user the program will run as; returns what the child runs before the program starts.
@@ -286,6 +297,10 @@ TEST_F(ProgramProcessTest, ANormalStartAndCloseSayNothingOnTheTerminal) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: run under with-x-server";
   for (const QuietStart& start : QuietStarts()) {
     SCOPED_TRACE(start.name);
+    if (const std::string why = WhyOtherUsersCannotStartPrograms();
+        start.another_user && !why.empty()) {
+      GTEST_SKIP() << why;
+    }
     const fs::path folder = root_ / (start.another_user ? "other" : "own");
     RunningProgram program(folder, PrepareQuietStart(folder, start, {}));
     ASSERT_TRUE(program.WaitUntilUp()) << program.Errors();
@@ -302,6 +317,10 @@ TEST_F(ProgramProcessTest, ANormalStartAndCloseSayNothingOnTheTerminal) {
 TEST_F(ProgramProcessTest, VorlantaEngineLogBringsTheStartsDiagnosticsBack) {
   for (const QuietStart& start : QuietStarts()) {
     SCOPED_TRACE(start.name);
+    if (const std::string why = WhyOtherUsersCannotStartPrograms();
+        start.another_user && !why.empty()) {
+      GTEST_SKIP() << why;
+    }
     const fs::path folder = root_ / (start.another_user ? "other" : "own");
     RunningProgram program(
         folder,
@@ -334,6 +353,106 @@ TEST_F(ProgramProcessTest, APageGoesIntoAFolderWhoseNameIsNoValidUtf8) {
   EXPECT_EQ(EntriesOfRoot(), std::vector<std::string>{"caf\xE9"});
 }
 
+// A write cut short (the program killed midway through a large page) leaves a hidden new page
+// beside the page; the next start removes it.
+TEST_F(ProgramProcessTest, WhatAWriteCutShortLeftBesideThePageIsGoneAfterTheNextStart) {
+  const fs::path folder = root_ / "cut";
+  fs::create_directory(folder);
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const fs::path leftover =
+      folder / ("." + std::string(kPageName) + "." + std::to_string(ended) + "-12345");
+  std::ofstream(leftover, std::ios::binary) << std::string(2 << 20, 'x');
+  RunningProgram program(folder);
+  ASSERT_TRUE(program.WaitUntilUp());
+  EXPECT_EQ(program.SignalAndWait(SIGTERM), 0);
+  EXPECT_FALSE(fs::exists(leftover));
+}
+
+// Installed system-wide, the program lies in a folder that its users may not write: the page
+// goes into the user's own folder (here the cache folder, as under su, without
+// XDG_RUNTIME_DIR), made for that user alone, and nothing is written beside the executable.
+TEST_F(ProgramProcessTest, InAFolderItsUserMayNotWriteThePageGoesIntoTheUsersOwnFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to start the program as another";
+  if (const std::string why = WhyOtherUsersCannotStartPrograms(); !why.empty()) GTEST_SKIP() << why;
+  const fs::path folder = root_ / "system";
+  const QuietStart start{"as another user than the superuser", true};
+  const fs::path own_folder = root_ / "system-home" / ".cache" / "vorlanta";
+  const std::function<void()> prepare = PrepareQuietStart(folder, start, {});
+  // The folder and the executable in it are the superuser's, as an install leaves them.
+  ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
+  RunningProgram program(folder, prepare, own_folder / kPageName);
+  ASSERT_TRUE(program.WaitUntilUp()) << program.Errors();
+  EXPECT_EQ(program.SignalAndWait(SIGTERM), 0);
+  struct stat own {};
+  ASSERT_EQ(::stat(own_folder.c_str(), &own), 0);
+  EXPECT_EQ(own.st_uid, kNobody);
+  EXPECT_EQ(own.st_mode & 07777, 0700U);
+  EXPECT_EQ(ReadWhole(own_folder / kPageName).find("\r\n Vorlanta"), 0U) << "the blurb";
+  std::vector<std::string> beside;
+  for (const auto& entry : fs::directory_iterator(folder))
+    beside.push_back(entry.path().filename());
+  EXPECT_EQ(beside, std::vector<std::string>{"vorlanta"});
+}
+
+// An executable whose path is longer than the system hands out (21 folders of 200 letters): the
+// program cannot tell its own folder, and does not take the root folder for it. Its page goes into
+// the user's own folder, and nothing is written into the root folder.
+TEST_F(ProgramProcessTest, AProgramThatCannotTellItsFolderWritesItsPageInTheUsersOwnFolder) {
+  const fs::path runtime = root_ / "runtime";
+  fs::create_directory(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  const fs::path page = runtime / "vorlanta" / kPageName;
+  const bool root_page_before = fs::exists(fs::path("/") / kPageName);
+  const std::string top = root_.native();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    if (::chdir(top.c_str()) != 0) ::_exit(126);
+    const std::string level(200, 'D');
+    for (int depth = 0; depth < 21; ++depth) {
+      if (::mkdir(level.c_str(), 0755) != 0 || ::chdir(level.c_str()) != 0) ::_exit(126);
+    }
+    const int from = ::open(VORLANTA_EXECUTABLE, O_RDONLY);
+    const int to = ::open("vorlanta", O_WRONLY | O_CREAT | O_TRUNC, 0755);
+    char buffer[1 << 16];
+    for (ssize_t got; (got = ::read(from, buffer, sizeof buffer)) > 0;) {
+      if (::write(to, buffer, static_cast<std::size_t>(got)) != got) ::_exit(126);
+    }
+    ::close(to);
+    ::execl("./vorlanta", "./vorlanta", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!fs::exists(page) && std::chrono::steady_clock::now() < deadline) {
+    if (::waitpid(child, nullptr, WNOHANG) == child) FAIL() << "the program ended first";
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(fs::exists(page));
+  ::kill(child, SIGTERM);
+  EXPECT_EQ(WaitForExit(child), 0);
+  EXPECT_EQ(fs::exists(fs::path("/") / kPageName), root_page_before) << "nothing in the root";
+  // The deep folders are emptied step by step: their path is too long for a plain removal.
+  const std::function<void(int)> empty = [&empty](int at) {
+    const int deeper = ::openat(at, std::string(200, 'D').c_str(), O_RDONLY | O_DIRECTORY);
+    if (deeper >= 0) {
+      empty(deeper);
+      ::close(deeper);
+      ::unlinkat(at, std::string(200, 'D').c_str(), AT_REMOVEDIR);
+    }
+    ::unlinkat(at, "vorlanta", 0);
+  };
+  const int top_folder = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
+  empty(top_folder);
+  ::close(top_folder);
+}
+
 // What the program says and its exit status when it is run once, started as is from wherever,
 // with `prepare` run in the child first (to set its environment or limits).
 struct Ending {
@@ -358,28 +477,45 @@ Ending RunOnce(const fs::path& output, const std::function<void()>& prepare) {
 }
 
 // Without a display to show the window on, the program says so in one line and ends with 255
-// (the toolkit alone would abort with words for whoever installed it).
+// (the toolkit alone would abort with words for whoever installed it): on X, and on Wayland, asked
+// for or found in the session.
 TEST_F(ProgramProcessTest, WithoutADisplayItSaysSoInOneLineAndEndsWith255) {
   struct Case {
     const char* name;
     const char* display;  // nullptr: not set
+    const char* wayland_display;
+    const char* platform;
     const char* expected;
   };
   const Case cases[] = {
-      {"no DISPLAY", nullptr, "vorlanta: no display could be opened: DISPLAY is not set\n"},
-      {"a DISPLAY that nothing answers", ":4093",
+      {"no DISPLAY", nullptr, nullptr, nullptr,
+       "vorlanta: no display could be opened: DISPLAY is not set\n"},
+      {"a DISPLAY that nothing answers", ":4093", nullptr, nullptr,
        "vorlanta: no display could be opened: the X server at \":4093\" does not answer\n"},
+      {"Wayland asked for, with no display at all", nullptr, nullptr, "wayland",
+       "vorlanta: no display could be opened: WAYLAND_DISPLAY is not set, and DISPLAY is not "
+       "set\n"},
+      {"a Wayland display that nothing answers", nullptr, "/nowhere/wayland-9", nullptr,
+       "vorlanta: no display could be opened: the Wayland display at \"/nowhere/wayland-9\" "
+       "does not answer, and DISPLAY is not set\n"},
+      {"the same, asked for, and a DISPLAY that nothing answers", ":4093", "/nowhere/wayland-9",
+       "wayland",
+       "vorlanta: no display could be opened: the Wayland display at \"/nowhere/wayland-9\" "
+       "does not answer, and the X server at \":4093\" does not answer\n"},
+  };
+  const auto set = [](const char* name, const char* value) {
+    if (value == nullptr) {
+      ::unsetenv(name);
+    } else {
+      ::setenv(name, value, 1);
+    }
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Ending ending = RunOnce(root_ / "output.txt", [&c] {
-      ::unsetenv("QT_QPA_PLATFORM");
-      ::unsetenv("WAYLAND_DISPLAY");
-      if (c.display == nullptr) {
-        ::unsetenv("DISPLAY");
-      } else {
-        ::setenv("DISPLAY", c.display, 1);
-      }
+    const Ending ending = RunOnce(root_ / "output.txt", [&c, &set] {
+      set("QT_QPA_PLATFORM", c.platform);
+      set("WAYLAND_DISPLAY", c.wayland_display);
+      set("DISPLAY", c.display);
     });
     EXPECT_EQ(ending.status, 255);
     EXPECT_EQ(ending.said, c.expected);
@@ -387,27 +523,31 @@ TEST_F(ProgramProcessTest, WithoutADisplayItSaysSoInOneLineAndEndsWith255) {
 }
 
 // Under an address-space limit too tight for the web engine, the program says so on the terminal
-// and, where the toolkit can still show it, in the error box; then it ends with 255.
+// and in the run-time error box, and names the same limit for the engine in both; then it ends
+// with 255. Only where the toolkit itself could not be had is the line on the terminal all.
 TEST_F(ProgramProcessTest, UnderATightAddressSpaceLimitItSaysSoAndEndsWith255) {
   struct Case {
-    rlim_t gigabytes;
+    rlim_t megabytes;
     bool box;
   };
-  for (const Case c : {Case{1, false}, Case{4, true}}) {
-    SCOPED_TRACE(std::to_string(c.gigabytes) + " GB");
+  for (const Case c : {Case{300, false}, Case{1024, true}, Case{4096, true}, Case{40960, true}}) {
+    SCOPED_TRACE(std::to_string(c.megabytes) + " MB");
     const Ending ending = RunOnce(root_ / "output.txt", [c] {
       ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
       ::setenv("VORLANTA_ANSWER_BOXES", "1", 1);
-      const rlimit limit{c.gigabytes << 30, c.gigabytes << 30};
+      const rlimit limit{c.megabytes << 20, c.megabytes << 20};
       ::setrlimit(RLIMIT_AS, &limit);
     });
     EXPECT_EQ(ending.status, 255);
-    const std::string line = "vorlanta: the address-space limit (" +
-                             std::to_string(c.gigabytes << 10) +
-                             " MB, ulimit -v) is below the 6144 MB that the web engine needs";
-    EXPECT_NE(ending.said.find(line), std::string::npos) << ending.said;
-    EXPECT_EQ(ending.said.find("BOX[错误|可用的地址空间不足") != std::string::npos, c.box)
-        << ending.said;
+    const std::string limit = std::to_string(c.megabytes);
+    const std::string line = "vorlanta: the address-space limit (" + limit +
+                             " MB, ulimit -v) is below the 45056 MB that the web engine needs; "
+                             "start the program with a higher limit or none\n";
+    const std::string box =
+        "BOX[错误|运行时出错!\n\n错误信息：可用的地址空间不足：限制为 " + limit +
+        " MB，网页引擎至少需要 45056 MB。请放宽地址空间限制（ulimit -v）后再启动程序。"
+        "\n]\n";
+    EXPECT_EQ(ending.said, c.box ? line + box : line);
   }
 }
 

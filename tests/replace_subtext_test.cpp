@@ -111,7 +111,7 @@ TEST(ReplaceSubtext, GrowsPastItsFirstGuess) {
 namespace vorlanta {
 namespace {
 
-// Longer texts go through the word-at-a-time paths; the plain reference says what they must give.
+// Random texts, searches and options; the reference, written apart, says what they must give.
 TEST(ReplaceSubtext, AgreesWithThePlainReferenceOnLongMixedTexts) {
   std::mt19937 random(20261220);
   const char alphabet[] = {' ',    ' ',    '\r',   '\n',   'a',    'A',    '1', 'x',

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 
+#include "core/replace_subtext.h"
 #include "core/run_directory.h"
 
 namespace vorlanta {
@@ -26,8 +28,6 @@ TEST(JoinTexts, JoinsInOrderIntoOneNewText) {
   const Text b("cd");
   const Text joined = JoinTexts(a, Text(), b, std::string_view("e"));
   EXPECT_EQ(joined.view(), "abcde");
-  EXPECT_EQ(TextLength(joined), 5U);
-  EXPECT_NE(joined.data(), a.data());
 }
 
 TEST(JoinTexts, MissingAndEmptyPiecesGiveAnAllocatedEmptyText) {
@@ -37,12 +37,26 @@ TEST(JoinTexts, MissingAndEmptyPiecesGiveAnAllocatedEmptyText) {
   EXPECT_STREQ(joined.c_str(), "");
 }
 
-TEST(TextLength, CountsBytesAndStopsAtZero) {
-  EXPECT_EQ(TextLength(Text()), 0U);
-  EXPECT_EQ(TextLength(Text("\xCA\xC7"
-                            "a")),
-            3U);
-  EXPECT_EQ(TextLength(Text(std::string_view("ab\0cd", 5))), 2U);
+// A text's length is what a reader of its bytes up to the zero gets (as another program reads a
+// text it is handed), however the text was made: a zero byte among the bytes it is made from ends
+// it, and every operation ends its result with one right after the bytes it counts.
+TEST(TextLength, IsWhatAReaderUpToTheZeroGets) {
+  const Text cut(std::string_view("ab\0cd", 5));
+  EXPECT_EQ(TextLength(cut), 2U);
+  const Text chinese(
+      std::string_view("\xCA\xC7"
+                       "a \xD1\xDD\xCA\xBE"));  // 是a 演示
+  const Text texts[] = {Text(),
+                        cut,
+                        chinese,
+                        Text(chinese),
+                        JoinTexts(chinese, Text(), std::string_view("\r\n")),
+                        ToText(INT32_MIN),
+                        ReplaceAll(chinese, Text(" "), Text("&nbsp;")),
+                        ReplaceAll(chinese, Text(chinese), Text())};
+  for (const Text& text : texts) {
+    EXPECT_EQ(TextLength(text), std::strlen(text.c_str())) << text.c_str();
+  }
 }
 
 TEST(ToBytes, CopiesTheBytesWithoutTerminator) {

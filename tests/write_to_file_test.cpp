@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/write_to_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -18,10 +20,12 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/file_descriptor.h"
 #include "core/narrow_codec.h"
 #include "core/text_operations.h"
+#include "other_users.h"
 #include "temp_folder.h"
 
 namespace vorlanta {
@@ -118,11 +122,32 @@ TEST_F(WriteToFileTest, FileLockedByAnotherProcessWithFcntlIsRefused) {
   ::waitpid(child, nullptr, 0);
 }
 
-TEST_F(WriteToFileTest, MissingOrWriteProtectedFolderIsRefused) {
+// A new file needs a folder that this process may write: the superuser may write one without
+// write bits, as the system lets it.
+TEST_F(WriteToFileTest, AMissingFolderIsRefusedAndAWriteProtectedOneAsTheSystemSays) {
   EXPECT_FALSE(WriteToFile(NameOf("no-such-folder/f"), ToBytes(Text("x"))));
   fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(WriteToFile(NameOf("f"), ToBytes(Text("x"))));
-  EXPECT_FALSE(fs::exists(folder_ / "f"));
+  const bool superuser = ::geteuid() == 0;
+  EXPECT_EQ(WriteToFile(NameOf("f"), ToBytes(Text("x"))), superuser);
+  EXPECT_EQ(fs::exists(folder_ / "f"), superuser);
+}
+
+// A file of one's own in a folder that one may not write is written where it is, as any program
+// writing it would write it: the same file, emptied first.
+TEST_F(WriteToFileTest, AWritableFileInAFolderThatMayNotBeWrittenIsWrittenInPlace) {
+  Put("演示.htm", "a much longer old page");
+  const auto inode = [this] {
+    struct stat info {};
+    ::stat((folder_ / "演示.htm").c_str(), &info);
+    return info.st_ino;
+  };
+  const ino_t before = inode();
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_TRUE(WriteToFile(NameOf("演示.htm"), ToBytes(Text("new"))));
+  EXPECT_EQ(Read("演示.htm"), "new");
+  if (::geteuid() != 0) {
+    EXPECT_EQ(inode(), before);
+  }
 }
 
 TEST_F(WriteToFileTest, ANamedPipeWithoutReaderIsRefusedAtOnce) {
@@ -319,6 +344,32 @@ TEST_F(WriteToFileTest, AFailureMidwayLeavesThePreviousFileWholeAndNothingBeside
   EXPECT_FALSE(fs::exists(folder_ / "g"));
 }
 
+// A write cut short (the process killed midway) leaves its hidden new file beside the page. The
+// next look removes those whose process is gone, and nothing else.
+TEST_F(WriteToFileTest, LeftoversOfWritesWhoseProcessIsGoneAreRemoved) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string gone = std::to_string(ended);
+  const std::string alive = std::to_string(::getpid());
+  const std::vector<std::string> removed{".演示.htm." + gone + "-17"};
+  const std::vector<std::string> kept{"演示.htm",
+                                      ".演示.htm." + alive + "-3",
+                                      ".演示.htm.1-4",
+                                      ".other.htm." + gone + "-5",
+                                      ".演示.htm." + gone + "-x",
+                                      ".演示.htm." + gone,
+                                      "演示.htm." + gone + "-6"};
+  for (const auto& name : removed) Put(name, "cut short");
+  for (const auto& name : kept) Put(name, "keep");
+  fs::create_directory(folder_ / (".演示.htm." + gone + "-8"));
+
+  RemoveLeftoversBeside(Folder{Text(), folder_.string()}.File("\xD1\xDD\xCA\xBE.htm"));
+  for (const auto& name : removed) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+  for (const auto& name : kept) EXPECT_EQ(Read(name), "keep") << name;
+  EXPECT_TRUE(fs::is_directory(folder_ / (".演示.htm." + gone + "-8")));
+}
+
 // A file system that is full: a small one of its own, where the system lets this process mount
 // one (the superuser), else the test is skipped and the size limit above stands in for it.
 class FullFileSystemTest : public WriteToFileTest {
@@ -332,9 +383,9 @@ class FullFileSystemTest : public WriteToFileTest {
     if (!mounted_) GTEST_SKIP() << "no small file system can be mounted here";
   }
   void TearDown() override {
-    // Nothing is left to do where the unmount fails: the folder then goes with the file system.
-    if (mounted_ && std::system(("umount '" + folder_.string() + "'").c_str()) != 0)
-      mounted_ = false;
+    if (mounted_) {
+      EXPECT_EQ(std::system(("umount '" + folder_.string() + "'").c_str()), 0);
+    }
     WriteToFileTest::TearDown();
   }
   bool mounted_ = false;
@@ -375,6 +426,149 @@ TEST_F(WriteToFileTest, ARefusalNamesItsStepAndTheSystemsReason) {
   ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
   EXPECT_EQ(WriteFileReplacing(NameOf("locked"), {&bytes}).step, WriteStep::kInUse);
 }
+
+// Folders and pages of several users, written as one of them: what any program of that user
+// writing the page would get, and the page keeps its owner, group and mode. Where the test runs as
+// the superuser, who can make such folders and act as each user; skipped elsewhere.
+using testing::kNobody;
+using testing::kNogroup;
+constexpr uid_t kSomeoneElse = 64321;  // a user of the test's own, in no account database
+
+struct Owner {
+  uid_t user;
+  gid_t group;
+};
+
+struct UsersCase {
+  const char* name;
+  Owner folder_owner;
+  mode_t folder_mode;
+  // The page before the write: absent, or a file of this owner and mode holding "old page", or a
+  // link to such a file ("victim.txt") beside it.
+  enum Page { kAbsent, kFile, kHardLink, kSymbolicLink } page;
+  Owner page_owner;
+  mode_t page_mode;
+  Owner writer;
+  bool written;
+};
+
+void PrintTo(const UsersCase& row, std::ostream* out) { *out << row.name; }
+
+class WriteToFileAsUsersTest : public WriteToFileTest,
+                               public ::testing::WithParamInterface<UsersCase> {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser, to act as other users";
+    fs::permissions(folder_, fs::perms(0755));
+    if (const std::string why = testing::WhyOtherUsersCannotReach(folder_);
+        GetParam().writer.user != 0 && !why.empty()) {
+      GTEST_SKIP() << why;
+    }
+  }
+
+  // The outcome of the write as `writer`, in a child process that has become that user.
+  static WriteOutcome WriteAs(const Owner& writer, const fs::path& page) {
+    const std::optional<Pipe> answer = OpenPipe();
+    if (!answer) return {WriteStep::kName, -1};
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(writer.group) != 0 ||
+          ::setuid(writer.user) != 0) {
+        ::_exit(1);
+      }
+      const WriteOutcome outcome =
+          WriteFileReplacing(Text(narrow::FromUtf8(page.string())), std::string_view("new"));
+      (void)!::write(answer->write_end.get(), &outcome, sizeof outcome);
+      ::_exit(0);
+    }
+    WriteOutcome outcome{WriteStep::kName, -1};
+    const_cast<Pipe&>(*answer).write_end.Reset();
+    if (::read(answer->read_end.get(), &outcome, sizeof outcome) != sizeof outcome) {
+      outcome = {WriteStep::kName, -1};
+    }
+    ::waitpid(child, nullptr, 0);
+    return outcome;
+  }
+
+  static struct stat StatusOf(const fs::path& path) {
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return info;
+  }
+
+  static void Own(const fs::path& path, const Owner& owner, mode_t mode) {
+    ASSERT_EQ(::lchown(path.c_str(), owner.user, owner.group), 0) << path;
+    if (!fs::is_symlink(path)) {
+      ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+    }
+  }
+};
+
+TEST_P(WriteToFileAsUsersTest, ThePageIsWrittenAsThatUsersOtherProgramsWouldWriteIt) {
+  const UsersCase& c = GetParam();
+  const fs::path folder = folder_ / "folder";
+  fs::create_directory(folder);
+  const fs::path page = folder / "演示.htm";
+  const fs::path victim = folder / "victim.txt";
+  if (c.page != UsersCase::kAbsent) {
+    std::ofstream(c.page == UsersCase::kFile ? page : victim, std::ios::binary) << "old page";
+  }
+  if (c.page == UsersCase::kHardLink) fs::create_hard_link(victim, page);
+  if (c.page == UsersCase::kSymbolicLink) fs::create_symlink(victim, page);
+  if (c.page != UsersCase::kAbsent) {
+    Own(c.page == UsersCase::kFile ? page : victim, c.page_owner, c.page_mode);
+  }
+  Own(folder, c.folder_owner, c.folder_mode);
+  const struct stat before = StatusOf(c.page == UsersCase::kFile ? page : victim);
+
+  const WriteOutcome outcome = WriteAs(c.writer, page);
+  EXPECT_EQ(outcome.written(), c.written)
+      << "step " << static_cast<int>(outcome.step) << ", errno " << outcome.error;
+  if (c.page == UsersCase::kHardLink || c.page == UsersCase::kSymbolicLink) {
+    // A link at the name is never written through.
+    EXPECT_EQ(Read("folder/victim.txt"), "old page");
+  }
+  if (!c.written) return;
+  EXPECT_EQ(Read("folder/演示.htm"), "new");
+  if (c.page == UsersCase::kFile) {
+    const struct stat after = StatusOf(page);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+            c.page == UsersCase::kFile || c.page == UsersCase::kAbsent ? 1 : 2);
+}
+
+constexpr Owner kRoot{0, 0};
+constexpr Owner kNobodyUser{kNobody, kNogroup};
+constexpr Owner kAnotherUser{kSomeoneElse, kSomeoneElse};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WriteToFileAsUsersTest,
+    ::testing::Values(UsersCase{"a user's page in a folder of root's", kRoot, 0755,
+                                UsersCase::kFile, kNobodyUser, 0644, kNobodyUser, true},
+                      UsersCase{"another user's open page in a sticky folder", kRoot, 01777,
+                                UsersCase::kFile, kNobodyUser, 0666, kAnotherUser, true},
+                      UsersCase{"root's open page in a folder anyone may write", kRoot, 0777,
+                                UsersCase::kFile, Owner{0, kNogroup}, 0666, kNobodyUser, true},
+                      UsersCase{"the superuser's new page in a folder without write bits", kRoot,
+                                0555, UsersCase::kAbsent, kRoot, 0, kRoot, true},
+                      UsersCase{"the superuser's page in a folder without write bits", kRoot, 0555,
+                                UsersCase::kFile, kRoot, 0640, kRoot, true},
+                      UsersCase{"a user's new page in a folder of root's", kRoot, 0755,
+                                UsersCase::kAbsent, kRoot, 0, kNobodyUser, false},
+                      UsersCase{"a hard link in a folder of root's", kRoot, 0755,
+                                UsersCase::kHardLink, kNobodyUser, 0666, kNobodyUser, false},
+                      UsersCase{"a symbolic link in a folder of root's", kRoot, 0755,
+                                UsersCase::kSymbolicLink, kNobodyUser, 0666, kNobodyUser, false}),
+    [](const ::testing::TestParamInfo<UsersCase>& row) {
+      std::string name;
+      for (const char* c = row.param.name; *c != '\0'; ++c) {
+        name += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
+      }
+      return name;
+    });
 
 }  // namespace
 }  // namespace vorlanta

@@ -10,6 +10,9 @@ against a generous deadline, so a loaded machine is slower but not wrong."""
 
 import ctypes
 import os
+import pwd
+import re
+import resource
 import shutil
 import signal
 import socket
@@ -83,6 +86,37 @@ def missing_tools_line(missing):
     packages = sorted({TOOLS[tool] for tool in missing})
     return (f"e2e: missing {', '.join(missing)} (Debian {', '.join(packages)}; "
             "scripts/install-deps.sh test installs them)")
+
+
+def processes_marked(marker, name=None):
+    """The processes whose environment holds VORLANTA_E2E_SESSION=`marker` (a program of the
+    scenarios and everything it started), those whose executable is called `name` alone when
+    given."""
+    wanted = f"VORLANTA_E2E_SESSION={marker}".encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                variables = environ.read().split(b"\0")
+            with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                first = cmdline.read().split(b"\0")[0]
+        except OSError:
+            continue
+        if wanted in variables and (name is None or os.path.basename(first) == name.encode()):
+            found.append(int(entry))
+    return found
+
+
+def said_by_program(log_path):
+    """What the program wrote on its terminal, less the web engine's notice of the debugging
+    server that the scenarios themselves ask for."""
+    with open(log_path, encoding="utf-8", errors="replace") as log:
+        lines = log.read().splitlines()
+    return "\n".join(line for line in lines
+                     if line and not line.startswith(("DevTools listening on ",
+                                                      "Remote debugging server started ")))
 
 
 class Timeout(AssertionError):
@@ -221,10 +255,23 @@ class Session:
 
     stand_ins: programs put first on the program's PATH, as {name: shell script text}, for the
     commands the program starts (a URL opener, say), so a test can see how they were called.
-    arguments: words given to the program after its name."""
+    arguments: words given to the program after its name.
+    path: the folders of the program's PATH after the stand-ins' (this process's PATH by
+    default).
+    installed: the program is run where it lies, as an installed one whose page goes into the
+    user's own folder, rather than from a copy in the session's folder that it writes beside.
+    user: the name of the user the program runs as (the session's folder, its runtime folder,
+    is made that user's), rather than the user running the test.
+    address_space: a limit on the program's address space in bytes (ulimit -v), or None.
+    main_window: False for a start that shows no main window (the program refuses to start)."""
 
-    def __init__(self, program, stand_ins=None, arguments=()):
+    def __init__(self, program, stand_ins=None, arguments=(), path=None, installed=False,
+                 user=None, address_space=None, main_window=True):
         self.folder = tempfile.mkdtemp(prefix="vorlanta-e2e-")
+        self.installed = installed
+        self.user = user
+        if user is not None:
+            shutil.chown(self.folder, user, user)
         self._processes = []
         self._port_holder = None
         self.program = None
@@ -233,7 +280,8 @@ class Session:
         try:
             self._start_x_server()
             self._start_window_manager()
-            self._start_program(program, stand_ins or {}, list(arguments))
+            self._start_program(program, stand_ins or {}, list(arguments), path, address_space,
+                                main_window)
         except BaseException:
             state = self._describe_start()
             self.close()
@@ -253,7 +301,8 @@ class Session:
         fd = self._log(log)
         try:
             return subprocess.Popen(command, stdout=kwargs.pop("stdout", fd), stderr=fd,
-                                    start_new_session=True, preexec_fn=_die_with_parent,
+                                    start_new_session=True,
+                                    preexec_fn=kwargs.pop("preexec_fn", _die_with_parent),
                                     **kwargs)
         finally:
             os.close(fd)
@@ -312,10 +361,14 @@ class Session:
         return subprocess.run(["xwininfo", "-id", str(window)], env=self.env,
                               capture_output=True, timeout=60).returncode == 0
 
-    def _start_program(self, program, stand_ins, arguments):
-        # The page file is written beside the executable, so the program runs from a copy here.
-        self.program_path = os.path.join(self.folder, "vorlanta")
-        shutil.copy2(program, self.program_path)
+    def _start_program(self, program, stand_ins, arguments, path_after, address_space,
+                       main_window):
+        # The page file is written beside the executable, so the program runs from a copy here,
+        # unless it is an installed one.
+        self.program_path = program
+        if not self.installed:
+            self.program_path = os.path.join(self.folder, "vorlanta")
+            shutil.copy2(program, self.program_path)
         stand_in_folder = os.path.join(self.folder, "stand-ins")
         os.makedirs(stand_in_folder)
         for name, script in stand_ins.items():
@@ -326,11 +379,27 @@ class Session:
         self._port_holder = reserved_port()
         self.debugging_port = self._port_holder.getsockname()[1]
         env = dict(self.env)
-        env["PATH"] = stand_in_folder + os.pathsep + env.get("PATH", "")
+        env["PATH"] = stand_in_folder + os.pathsep + (env.get("PATH", "") if path_after is None
+                                                      else path_after)
         env["QTWEBENGINE_REMOTE_DEBUGGING"] = f"127.0.0.1:{self.debugging_port}"
+        # Every process the program starts inherits this mark: what it left behind is found.
+        env["VORLANTA_E2E_SESSION"] = self.folder
         env.pop("QT_QPA_PLATFORM", None)
+        as_user = {}
+        if self.user is not None:
+            as_user = {"user": self.user, "group": self.user, "extra_groups": []}
+            env.update({"HOME": pwd.getpwnam(self.user).pw_dir, "USER": self.user,
+                        "LOGNAME": self.user})
+
+        def prepare():
+            _die_with_parent()
+            if address_space is not None:
+                resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
         self.program = self._popen([self.program_path, *arguments], "program.log", cwd="/",
-                                   env=env, stdin=subprocess.DEVNULL)
+                                   env=env, stdin=subprocess.DEVNULL, preexec_fn=prepare,
+                                   **as_user)
+        if not main_window:
+            return
         started = time.monotonic()
         reported = []
 
@@ -380,6 +449,11 @@ class Session:
             except (ProcessLookupError, subprocess.TimeoutExpired):
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait()
+        for left in processes_marked(self.folder):  # a keeper, a home page's program
+            try:
+                os.kill(left, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
         if self._port_holder is not None:
             self._port_holder.close()
         self.logs = {}
@@ -419,6 +493,11 @@ class Session:
                     f"DISPLAY={self.display}".encode() in variables:
                 found.append(int(entry))
         return found
+
+    def left_behind(self, name):
+        """The processes called `name` that the program started, however indirectly, and that
+        still run."""
+        return processes_marked(self.folder, name)
 
     def __enter__(self):
         return self
@@ -512,6 +591,35 @@ class Session:
     def window_exists(self):
         return self._exists(self.window)
 
+    def error_box(self, timeout=DEFAULT_TIMEOUT):
+        """The program's run-time error box, titled "错误", once it is shown."""
+        def shown():
+            if self.program.poll() is not None:
+                raise AssertionError(f"the program ended with status {self.program.returncode} "
+                                     "before its error box was shown")
+            ids = self.search_windows("--all", "--onlyvisible", "--pid", str(self.program.pid),
+                                      "--name", "^错误$")
+            return ids[0] if ids else None
+        return wait_until(shown, "the error box to be shown", timeout=timeout)
+
+    def window_picture(self, window, path):
+        """A screenshot of `window` alone; the number of colours in it."""
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        self.x(["import", "-window", str(window), path])
+        return int(subprocess.run(["convert", path, "-format", "%k", "info:"], check=True,
+                                  capture_output=True, timeout=60).stdout)
+
+    def address_space_in_use(self):
+        """The program's address space as the kernel counts it, in bytes."""
+        with open(f"/proc/{self.program.pid}/status") as status:
+            return int(re.search(r"VmSize:\s+(\d+)", status.read()).group(1)) * 1024
+
+    def limit_address_space(self, room):
+        """Limits the running program's address space to `room` bytes above what it uses now,
+        as though its memory ran out there."""
+        limit = self.address_space_in_use() + room
+        resource.prlimit(self.program.pid, resource.RLIMIT_AS, (limit, limit))
+
     def screenshot(self, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         self.x(["import", "-window", str(self._frame_of(self.window)), path])
@@ -558,11 +666,22 @@ class Session:
         self.set_clipboard(text)
         self.key("ctrl+v")
 
+    def answer(self, window, key="Return"):
+        """Presses `key` in `window` (a box), made active first."""
+        self.x(["xdotool", "windowactivate", "--sync", str(window)])
+        self.key(key)
+
     # Readers -----------------------------------------------------------------------------
 
     @property
+    def page_folder(self):
+        """Where the program writes its page: beside its copy, or, installed, in the user's own
+        folder within the session's runtime folder."""
+        return os.path.join(self.folder, "vorlanta") if self.installed else self.folder
+
+    @property
     def page_path(self):
-        return os.path.join(self.folder, PAGE_NAME)
+        return os.path.join(self.page_folder, PAGE_NAME)
 
     def page_bytes(self):
         with open(self.page_path, "rb") as page:
@@ -609,7 +728,7 @@ class Session:
             raise Timeout(f"the preview shows {self.preview_text()!r}, not {expected!r}") from None
 
     def page_writes(self):
-        return FileWrites(self.folder, PAGE_NAME)
+        return FileWrites(self.page_folder, PAGE_NAME)
 
     def exit_status(self, timeout=DEFAULT_TIMEOUT):
         return self.program.wait(timeout=timeout)

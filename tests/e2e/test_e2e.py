@@ -7,16 +7,19 @@ VORLANTA_E2E_ARTEFACTS (a folder for the screenshot) in the environment; argumen
 A new scenario opens a Session, acts through its click/type/key/paste, and waits on its readers."""
 
 import os
+import re
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import browsers  # noqa: E402
+import compositors  # noqa: E402
 import harness  # noqa: E402
 from harness import Session, normalised  # noqa: E402
 
@@ -193,8 +196,8 @@ class Clipboard(Scenario):
     def test_copy_code_gives_other_programs_the_code_box_text(self):
         s = self.session
         s.wait_for_page(narrow(harness.BLURB))
-        harness.wait_for_value(self.copy_code, harness.BLURB.encode(),
-                               "the blurb on the clipboard, line breaks kept")
+        harness.wait_for_value(self.copy_code, harness.BLURB.replace("\r\n", "\n").encode(),
+                               "the blurb on the clipboard, its line breaks as LF")
         self.assertNotIn("text/html", s.clipboard_targets())
         harness.wait_until(lambda: [window for window in s.popups() if "TOOLTIP" in
                                     s.window_property("_NET_WM_WINDOW_TYPE", window)],
@@ -214,13 +217,71 @@ class Clipboard(Scenario):
                                "the empty frame on the clipboard")
 
 
-class ClipboardAfterExit(Scenario):
-    """The copied code is still there for other programs once Vorlanta has closed."""
+# A program that records the descriptors it was started with (number and target, one a line) in
+# the file RECORDS/NAME.fds, then runs as the program of that name that the system has, with the
+# same arguments and the same standard streams where there is one; it sleeps instead where SLEEP
+# is true.
+FILE_RECORDER = """#!/usr/bin/env python3
+import os, sys, time
+own = "/proc/%d/fd" % os.getpid()
+lines = []
+for entry in sorted(os.listdir(own), key=int):
+    try:
+        target = os.readlink(os.path.join(own, entry))
+    except OSError:
+        continue
+    if target != own:
+        lines.append("%s %s" % (entry, target))
+name = os.path.basename(sys.argv[0])
+with open(os.path.join(RECORDS, name + ".fds.part"), "w") as out:
+    out.write("\\n".join(lines) + "\\n")
+os.rename(os.path.join(RECORDS, name + ".fds.part"), os.path.join(RECORDS, name + ".fds"))
+if SLEEP:
+    time.sleep(100000)
+if os.path.exists(os.path.join(REAL, name)):
+    os.execv(os.path.join(REAL, name), [name] + sys.argv[1:])
+"""
 
+
+def file_recorder(records, real="/usr/bin", sleep=False):
+    return (FILE_RECORDER.replace("RECORDS", repr(records)).replace("REAL", repr(real))
+            .replace("SLEEP", repr(sleep)))
+
+
+def recorded_files(records, name):
+    """The descriptors a recording stand-in was started with: {number: target}."""
+    path = os.path.join(records, name + ".fds")
+    harness.wait_until(lambda: os.path.exists(path), f"{name} to be started")
+    with open(path, encoding="utf-8") as lines:
+        return dict(line.split(" ", 1) for line in lines.read().splitlines() if line)
+
+
+class Records:
+    """A folder for what stand-ins record."""
+
+    def make_records(self):
+        self.records = tempfile.mkdtemp(prefix="vorlanta-e2e-records-")
+        self.addCleanup(shutil.rmtree, self.records, True)
+        return self.records
+
+    def assert_inherits_standard_streams_alone(self, name, input_kind):
+        """The stand-in `name` was started with standard input from `input_kind` ("pipe" or
+        "/dev/null"), standard output and error on /dev/null, and no other descriptor."""
+        files = recorded_files(self.records, name)
+        self.assertEqual(sorted(files), ["0", "1", "2"], f"{name}'s descriptors: {files}")
+        self.assertTrue(files["0"].startswith("pipe:" if input_kind == "pipe" else "/dev/null"),
+                        files)
+        self.assertEqual((files["1"], files["2"]), ("/dev/null", "/dev/null"), files)
+
+
+class ClipboardAfterExit(Scenario, Records):
+    """The copied code is still there for other programs once Vorlanta has closed, in plain text
+    with LF line breaks, and nothing of the program's is left but the keeper."""
+
+    start_in_set_up = False
     TEXT = "发光 Glow ©€\n第二行 <b>粗</b> end"
     KEEPER = ["xclip", "-selection", "clipboard", "-in"]
-
-    COPIED = TEXT.replace("\n", "\r\n").encode()  # the code box keeps CR LF line breaks
+    COPIED = TEXT.encode()  # the code box has CR LF; the clipboard has this platform's LF
 
     def copy_and_close(self):
         """Pastes the text into the code box in place of its code, copies it and closes."""
@@ -228,30 +289,64 @@ class ClipboardAfterExit(Scenario):
         s.click("code")
         s.key("ctrl+a")
         s.paste(self.TEXT)
-        harness.wait_for_value(self.copy_code, self.COPIED, "the code box's text on the clipboard")
+        harness.wait_for_value(self.copy_code, self.COPIED,
+                               "step 1, the copy: the code box's text on the clipboard")
         s.key("Escape")
-        self.assertEqual(s.exit_status(), 0)
+        self.assertEqual(s.exit_status(), 0, "step 2, the close: the exit status")
+
+    def assert_nothing_said_and_no_engine_left(self):
+        s = self.session
+        harness.wait_until(lambda: not s.left_behind("QtWebEngineProcess"),
+                           "no web engine process left once the program has closed")
+        self.assertEqual(harness.said_by_program(os.path.join(s.folder, "program.log")), "",
+                         "the program said nothing on the terminal")
 
     def test_without_a_clipboard_manager_a_keeper_serves_it_until_another_program_copies(self):
-        s = self.session
+        records = self.make_records()
+        s = self.start(stand_ins={"xclip": file_recorder(records)})
         self.copy_and_close()
-        self.assertEqual(s.clipboard_text(), self.COPIED)
-        self.assertEqual(len(s.processes_on_display(self.KEEPER)), 1)
+        self.assertEqual(s.clipboard_text(), self.COPIED, "step 3: the keeper serves the copy")
+        self.assertEqual(len(s.processes_on_display(self.KEEPER)), 1, "step 3: one keeper")
+        self.assert_inherits_standard_streams_alone("xclip", "pipe")
+        self.assert_nothing_said_and_no_engine_left()
         s.set_clipboard("another program's text")
         harness.wait_until(lambda: not s.processes_on_display(self.KEEPER),
-                           "the keeper to end once another program owns the clipboard")
+                           "step 4: the keeper to end once another program owns the clipboard")
         self.assertEqual(s.clipboard_text(), "another program's text".encode())
 
+    def test_a_keeper_outside_the_path_is_found_where_its_package_puts_it(self):
+        path = os.pathsep.join(folder for folder in os.environ.get("PATH", "").split(os.pathsep)
+                               if folder and not os.path.exists(os.path.join(folder, "xclip")))
+        s = self.start(path=path)
+        self.copy_and_close()
+        self.assertEqual(s.clipboard_text(), self.COPIED, "step 3: the keeper serves the copy")
+        keepers = s.processes_on_display(self.KEEPER)
+        self.assertEqual(len(keepers), 1, "step 3: one keeper")
+        with open(f"/proc/{keepers[0]}/cmdline", "rb") as cmdline:
+            self.assertEqual(cmdline.read().split(b"\0")[0], b"/usr/bin/xclip",
+                             "step 3: the keeper from /usr/bin")
+
+    def test_a_keeper_that_never_serves_does_not_hold_the_end(self):
+        records = self.make_records()
+        s = self.start(stand_ins={"xclip": file_recorder(records, sleep=True)})
+        self.copy_and_close()  # it ends, and with 0, however long the keeper sleeps
+        self.assert_inherits_standard_streams_alone("xclip", "pipe")
+        self.assert_nothing_said_and_no_engine_left()
+
     def test_a_clipboard_manager_takes_it_over(self):
-        s = self.session
+        s = self.start()
         manager = s.start_beside(["xfce4-clipman"], "clipman.log")
         harness.wait_until(lambda: subprocess.run(
             ["xdotool", "search", "--pid", str(manager.pid), "--name", ""], env=s.env,
-            capture_output=True, timeout=60).stdout.strip(), "the clipboard manager's window")
+            capture_output=True, timeout=60).stdout.strip(),
+            "step 0: the clipboard manager's window")
         self.copy_and_close()
+        # The manager keeps it where it says so in time; else the keeper does: either way
+        # another program reads the copy, and the end neither waited for the manager's answer
+        # nor said anything about it.
         harness.wait_for_value(s.clipboard_text, self.COPIED,
-                               "the code box's text on the clipboard, from the manager")
-        self.assertEqual(s.processes_on_display(self.KEEPER), [], "no keeper beside a manager")
+                               "step 3: the copy on the clipboard after the end")
+        self.assert_nothing_said_and_no_engine_left()
 
 
 class ModernForm(Scenario):
@@ -349,7 +444,7 @@ class ClearWithoutAutoPreview(Scenario):
         s.wait_for_preview("")
 
 
-class HomePage(Scenario):
+class HomePage(Scenario, Records):
     start_in_set_up = False
 
     def setUp(self):
@@ -376,6 +471,12 @@ class HomePage(Scenario):
         s.click("home_page")
         self.assertEqual(self.record("explorer"), f"[{HOME_PAGE}]\n")
         self.assertFalse(os.path.exists(os.path.join(self.records, "xdg-open")))
+
+    def test_the_home_page_program_inherits_none_of_the_windows_files(self):
+        self.records = self.make_records()
+        self.start(stand_ins={"explorer": file_recorder(self.records, sleep=True)})
+        self.session.click("home_page")
+        self.assert_inherits_standard_streams_alone("explorer", "/dev/null")
 
     def test_without_explorer_the_url_opener_gets_the_address(self):
         if shutil.which("explorer"):
@@ -476,6 +577,288 @@ class Closing(Scenario):
         self.assertEqual(s.exit_status(), 0)
 
 
+class OnCompositor(unittest.TestCase):
+    """A scenario on a headless Wayland compositor of its own; skipped, saying why, where that
+    compositor cannot run."""
+
+    def setUp(self):
+        self.ended = []
+        self.addCleanup(lambda: [end() for end in self.ended[::-1]])
+
+    def session(self, make):
+        """The session or compositor that `make` starts, ended with the test; a compositor that
+        cannot run here skips the scenario."""
+        try:
+            made = make()
+        except compositors.CompositorMissing as why:
+            self.skipTest(f"no headless compositor here: {why}")
+        self.ended.append(lambda: self.end(made))
+        return made
+
+    def end(self, made):
+        made.close()
+        failed = any(error for test, error in
+                     (self._outcome.result.errors + self._outcome.result.failures)
+                     if test is self)
+        for name, log in (getattr(made, "logs", None) or {}).items():
+            if failed:
+                print(f"--- {name} ---\n{log}", file=sys.stderr)
+
+    def assert_said_nothing(self, session):
+        self.assertEqual(harness.said_by_program(os.path.join(session.folder, "program.log")),
+                         "", "the program said nothing on the terminal")
+
+
+# Tab from the control that has the focus at start (the preview) and from the input box.
+TABS_FROM_PREVIEW_TO_COPY = 8
+TABS_FROM_INPUT_TO_COPY = 7
+
+
+class Wayland(OnCompositor):
+    """The program natively on Wayland (sway, headless): typed at with a virtual keyboard, read
+    back with the compositor's own tools."""
+
+    def start(self, **options):
+        return self.session(lambda: compositors.SwaySession(PROGRAM, **options))
+
+    def test_typed_chinese_and_latin_reach_page_and_preview_in_the_designed_size(self):
+        s = self.start()
+        harness.wait_for_value(s.client_size, (362, 451), "step 1: the window's client area")
+        self.assertEqual(s.window()["shell"], "xdg_shell", "step 1: a Wayland window itself")
+        text = "发光 Glow ©€ 𠀋\n第二行 <b>粗</b> end!"
+        s.key("Tab")  # from the preview to the input box
+        s.type(text)
+        s.wait_for_page(markup(text))
+        s.wait_for_preview("发光 Glow ©€ 𠀋 第二行 粗 end!")
+        if ARTEFACTS:
+            s.screenshot(os.path.join(ARTEFACTS, "wayland-window.png"))
+        s.key("Escape")
+        self.assertEqual(s.exit_status(), 0, "step 5: the close")
+        self.assert_said_nothing(s)
+
+    def test_the_copy_stays_after_the_end_with_lf_line_breaks_until_another_program_copies(self):
+        s = self.start()
+        s.wait_for_page(narrow(harness.BLURB))
+        s.key(*["Tab"] * TABS_FROM_PREVIEW_TO_COPY, "space")
+        blurb = harness.BLURB.replace("\r\n", "\n").encode()
+        harness.wait_for_value(s.clipboard_text, blurb, "step 1: the blurb copied, with LF")
+        text = "发光 Glow ©€\n第二行 <b>粗</b>"
+        s.key(*["shift+Tab"] * TABS_FROM_INPUT_TO_COPY)  # back to the input box
+        s.type(text)
+        s.wait_for_page(markup(text))
+        s.key(*["Tab"] * TABS_FROM_INPUT_TO_COPY, "space")
+        harness.wait_for_value(s.clipboard_text, markup_utf8(text), "step 2: the markup copied")
+        s.key("Escape")
+        self.assertEqual(s.exit_status(), 0, "step 3: the close")
+        self.assertEqual(s.clipboard_text(), markup_utf8(text), "step 4: the copy after the end")
+        harness.wait_until(lambda: not s.left_behind(compositors.ENGINE),
+                           "step 5: no web engine process left")
+        self.assertEqual(len(s.left_behind("wl-copy")), 1, "step 5: the keeper alone is left")
+        self.assert_said_nothing(s)
+        s.set_clipboard("another program's text")
+        harness.wait_until(lambda: not s.left_behind("wl-copy"),
+                           "step 6: the keeper to end once another program copies")
+        self.assertEqual(s.clipboard_text(), b"another program's text")
+
+
+class WaylandThroughXWayland(OnCompositor):
+    """The program on sway's XWayland, in a Wayland session: the Wayland clipboard is the one that
+    counts, and the X window manager's CLIPBOARD_MANAGER, which keeps nothing, is not trusted."""
+
+    def test_the_copy_stays_on_the_wayland_clipboard_after_the_end(self):
+        s = self.session(lambda: compositors.SwaySession(
+            PROGRAM, env={"QT_QPA_PLATFORM": "xcb"}, xwayland=True))
+        self.assertEqual(s.window()["shell"], "xwayland", "step 1: the window on XWayland")
+        s.wait_for_page(narrow(harness.BLURB))
+        s.key(*["Tab"] * TABS_FROM_PREVIEW_TO_COPY, "space")
+        blurb = harness.BLURB.replace("\r\n", "\n").encode()
+        harness.wait_for_value(s.clipboard_text, blurb, "step 2: the blurb copied, with LF")
+        s.key("Escape")
+        self.assertEqual(s.exit_status(), 0, "step 3: the close")
+        self.assertEqual(s.clipboard_text(), blurb, "step 4: the copy after the end")
+        self.assertEqual(len(s.left_behind("wl-copy")), 1, "step 4: wl-copy keeps it")
+        harness.wait_until(lambda: not s.left_behind(compositors.ENGINE),
+                           "step 5: no web engine process left")
+        self.assert_said_nothing(s)
+
+
+class XWayland(OnCompositor):
+    """The program through XWayland (weston, headless)."""
+
+    def start_on(self, weston, env, wrap=()):
+        """The program on weston's display with the variables `env`; its process and the folder
+        it runs from."""
+        folder = tempfile.mkdtemp(prefix="vorlanta-e2e-xwayland-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        shutil.copy2(PROGRAM, folder)
+        base = {key: value for key, value in os.environ.items()
+                if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM")}
+        base.update({"XDG_RUNTIME_DIR": folder, "VORLANTA_E2E_SESSION": folder})
+        base.update(env)
+        log = open(os.path.join(folder, "program.log"), "wb")
+        self.addCleanup(log.close)
+        program = subprocess.Popen([*wrap, os.path.join(folder, "vorlanta")], cwd="/", env=base,
+                                   stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                   start_new_session=True, preexec_fn=harness._die_with_parent)
+
+        def end():
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+        self.addCleanup(end)
+        self.folder = folder
+        return program
+
+    def x_window(self, weston, program):
+        def shown():
+            if program.poll() is not None:
+                raise AssertionError(f"the program ended with status {program.returncode}")
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                    str(program.pid), "--name", f"^{harness.TITLE}$"],
+                                   env={**os.environ, "DISPLAY": weston.display},
+                                   capture_output=True, timeout=60).stdout.split()
+            return int(found[0]) if found else None
+        return harness.wait_until(shown, "the window on weston's X server",
+                                  timeout=harness.START_TIMEOUT)
+
+    def client_size(self, weston, window):
+        info = subprocess.run(["xwininfo", "-id", str(window)], capture_output=True, text=True,
+                              env={**os.environ, "DISPLAY": weston.display}, check=True,
+                              timeout=60).stdout
+        values = dict(line.strip().partition(":")[::2] for line in info.splitlines()
+                      if ":" in line)
+        return int(values["Width"]), int(values["Height"])
+
+    def said(self):
+        return harness.said_by_program(os.path.join(self.folder, "program.log"))
+
+    def test_the_client_area_has_its_designed_size_under_westons_window_manager(self):
+        weston = self.session(compositors.Weston)
+        program = self.start_on(weston, {"DISPLAY": weston.display})
+        window = self.x_window(weston, program)
+        harness.wait_for_value(lambda: self.client_size(weston, window), (362, 451),
+                               "the client area on weston's X server")
+        os.kill(program.pid, signal.SIGTERM)
+        self.assertEqual(program.wait(timeout=harness.DEFAULT_TIMEOUT), 0)
+        self.assertEqual(self.said(), "")
+
+    def test_without_the_toolkits_wayland_platform_it_runs_through_xwayland_or_says_why(self):
+        weston = self.session(compositors.Weston)
+        cases = [
+            ("a Wayland session with XWayland", {"DISPLAY": weston.display}, True),
+            ("Wayland asked for, with XWayland",
+             {"DISPLAY": weston.display, "QT_QPA_PLATFORM": "wayland"}, True),
+            ("Wayland alone", {}, False),
+        ]
+        for name, env, shown in cases:
+            with self.subTest(name):
+                records = tempfile.mkdtemp(prefix="vorlanta-e2e-platforms-")
+                self.addCleanup(shutil.rmtree, records, True)
+                try:
+                    wrap = compositors.hidden_wayland_platform(records)
+                except compositors.CompositorMissing as why:
+                    self.skipTest(str(why))
+                program = self.start_on(weston, {"WAYLAND_DISPLAY": weston.wayland_display,
+                                                 **env}, wrap)
+                if shown:
+                    self.x_window(weston, program)
+                    os.kill(program.pid, signal.SIGTERM)
+                    self.assertEqual(program.wait(timeout=harness.DEFAULT_TIMEOUT), 0)
+                    self.assertEqual(self.said(), "")
+                else:
+                    self.assertEqual(program.wait(timeout=harness.DEFAULT_TIMEOUT), 255)
+                    self.assertEqual(
+                        self.said(), "vorlanta: no display could be opened: the toolkit's "
+                        "Wayland platform is not installed (Debian package qt6-wayland), and "
+                        "DISPLAY is not set")
+
+
+def picture_path(session, name):
+    """Where a screenshot that proves a scenario goes: the artefacts, else the session's folder."""
+    return os.path.join(ARTEFACTS or session.folder, name)
+
+
+class MemoryRunsOut(Scenario):
+    """Memory that cannot be had: the running program may take 1 GB more address space than it
+    uses (a limit set on it from outside, as ulimit -v sets one), and a large text pasted into the
+    input box needs more. The run-time error box says so and stays, painted, until it is
+    answered; then the program ends with -1."""
+    ROOM = 1 << 30
+    LINE = "ab cd 世界\n"
+
+    def paste_lines(self, megabytes):
+        s = self.session
+        s.click("input")
+        s.limit_address_space(self.ROOM)
+        s.paste(self.LINE * (megabytes * 1000000 // len(self.LINE.encode())))
+        return s.error_box(timeout=300)
+
+    def expect_box_painted_and_staying(self, box, picture):
+        s = self.session
+        time.sleep(3)
+        self.assertIsNone(s.program.poll(), "the program still waits for the box to be answered")
+        self.assertIn(box, s.search_windows("--onlyvisible", "--name", "^错误$"))
+        colours = s.window_picture(box, picture_path(s, picture))
+        self.assertGreater(colours, 16, "the box is painted: its icon, its text and its button")
+
+    def test_a_paste_of_104_mb_shows_the_error_box_until_ok(self):
+        box = self.paste_lines(104)
+        self.expect_box_painted_and_staying(box, "out-of-memory-box.png")
+        self.session.answer(box)
+        self.assertEqual(self.session.exit_status(), 255)
+
+    def test_a_termination_signal_answers_the_error_box_as_ok_does(self):
+        box = self.paste_lines(40)
+        self.expect_box_painted_and_staying(box, "out-of-memory-box-40mb.png")
+        os.kill(self.session.program.pid, signal.SIGTERM)
+        self.assertEqual(self.session.exit_status(), 255)
+
+
+class AddressSpace(Scenario):
+    """A limit on the address space (ulimit -v) below what the web engine needs: the program
+    says so in the run-time error box rather than start with a preview that stops for good."""
+    start_in_set_up = False
+
+    def refused_start(self, limit):
+        return self.start(address_space=limit, main_window=False)
+
+    def test_below_what_the_engine_needs_the_error_box_says_so_until_answered(self):
+        for limit, answer in ((1 << 30, signal.SIGTERM), (4 << 30, signal.SIGINT),
+                              (40 << 30, signal.SIGHUP), (40 << 30, None)):
+            with self.subTest(limit=limit >> 20, answer=answer):
+                s = self.refused_start(limit)
+                box = s.error_box()
+                colours = s.window_picture(
+                    box, picture_path(s, f"address-space-box-{limit >> 30}gb.png"))
+                self.assertGreater(colours, 16, "the box is painted")
+                if answer is None:
+                    s.answer(box)
+                else:
+                    os.kill(s.program.pid, answer)
+                self.assertEqual(s.exit_status(), 255)
+                s.close()
+                self.assertIn(f"address-space limit ({limit >> 20} MB, ulimit -v)",
+                              s.logs["program.log"])
+                self.session = None
+
+    def test_at_what_the_program_says_the_engine_needs_the_preview_shows_a_large_page(self):
+        s = self.refused_start(1 << 30)
+        s.error_box()
+        os.kill(s.program.pid, signal.SIGTERM)
+        s.exit_status()
+        s.close()
+        needed = re.search(r"below the (\d+) MB that the web engine needs",
+                           s.logs["program.log"])
+        self.assertIsNotNone(needed, s.logs["program.log"])
+        s = self.start(address_space=int(needed.group(1)) << 20)
+        s.wait_for_preview(normalised(harness.BLURB))
+        text = "发光 glow text " * 300000 + "the-end"
+        s.click("input")
+        s.paste(text)
+        harness.wait_until(lambda: "the-end" in (s.preview_text() or ""),
+                           "the preview to show the 4 MB page", timeout=240)
+
+
 if __name__ == "__main__":
     # A stopped run still ends its sessions (and their children die with it in any case).
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
@@ -485,4 +868,8 @@ if __name__ == "__main__":
     missing = harness.missing_tools()
     if missing:
         sys.exit(harness.missing_tools_line(missing))
-    unittest.main(verbosity=2)
+    outcome = unittest.main(verbosity=2, exit=False).result
+    if not outcome.wasSuccessful():
+        sys.exit(1)
+    # A scenario skipped as a whole (no compositor here) is one that ctest counts as skipped.
+    sys.exit(77 if outcome.skipped and outcome.testsRun == len(outcome.skipped) else 0)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The copied code as another program reads it from the X server's clipboard: exactly the code
-// box's text, line breaks included, as plain text alone, also once our window has lost the focus.
-// Needs a real X server (the tests run under Xvfb) and xclip.
+// box's text, line breaks included (as LF), as plain text alone, also once our window has lost the
+// focus. Needs a real X server (the tests run under Xvfb) and xclip.
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -22,7 +22,14 @@ QByteArray ReadClipboardFromAnotherProgram(const QStringList& extra = {}) {
   return xclip.readAllStandardOutput();
 }
 
-std::string Utf8(const Text& narrow_text) { return narrow::ToUtf8(narrow_text.view()); }
+// The text as other programs get it: UTF-8, each CR LF line break as one LF.
+std::string Utf8WithLf(const Text& narrow_text) {
+  std::string text = narrow::ToUtf8(narrow_text.view());
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+    text.erase(at, 1);
+  }
+  return text;
+}
 
 class ClipboardTest : public WindowTest {
  protected:
@@ -49,7 +56,7 @@ TEST_F(ClipboardTest, AnotherProgramReadsExactlyTheCodeBoxText) {
     c.prepare();
     QTest::mouseClick(WidgetOf(ids::按钮3), Qt::LeftButton);
     const QByteArray read = ReadClipboardFromAnotherProgram();
-    EXPECT_EQ(read.toStdString(), Utf8(ReadText(ids::编辑框6))) << c.name;
+    EXPECT_EQ(read.toStdString(), Utf8WithLf(ReadText(ids::编辑框6))) << c.name;
     const QByteArray targets =
         ReadClipboardFromAnotherProgram({QStringLiteral("-t"), QStringLiteral("TARGETS")});
     EXPECT_TRUE(targets.contains("UTF8_STRING")) << c.name << ": " << targets.toStdString();
@@ -68,8 +75,23 @@ TEST_F(ClipboardTest, TheTextStaysAfterOurWindowHasLostTheFocus) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
   EXPECT_FALSE(WidgetOf(ids::按钮3)->window()->isActiveWindow());
   const QByteArray read = ReadClipboardFromAnotherProgram();
-  EXPECT_EQ(read.toStdString(), Utf8(ReadText(ids::编辑框6)));
-  EXPECT_TRUE(read.startsWith("\r\n Vorlanta")) << "line breaks stay CR LF";
+  EXPECT_EQ(read.toStdString(), Utf8WithLf(ReadText(ids::编辑框6)));
+  EXPECT_TRUE(read.startsWith("\n Vorlanta")) << "line breaks as LF";
+}
+
+// A box's own copy (Ctrl+A, Ctrl+C) gives another program the characters as the box holds them:
+// a no-break space stays one (C2 A0), as it does through 复制代码.
+TEST_F(ClipboardTest, ABoxsOwnCopyKeepsANoBreakSpace) {
+  for (const auto id : {ids::编辑框1, ids::编辑框6}) {
+    WriteText(id, Text());
+    QWidget* box = WidgetOf(id);
+    box->setFocus();
+    TypeText(box, QString::fromUtf8("x\u00A0y 发\u00A0光"));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ReadClipboardFromAnotherProgram().toStdString(), "x\xC2\xA0y 发\xC2\xA0光")
+        << ShownControl(id);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The multi-line edit boxes as the user and the routines meet them: what a write gives back, what
 // a paste through the clipboard puts in, what a copy takes out, and long lines laid out and edited.
 #include <QClipboard>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -340,6 +341,60 @@ TEST_F(EditBoxTest, AParagraphOfMillionsOfCharactersIsWalkedFromItsPieces) {
   QTest::keyClick(input, Qt::Key_Home, Qt::ControlModifier);
   QTest::keyClick(input, Qt::Key_Down);
   EXPECT_EQ(position(), second_line);
+}
+
+// Typing, Backspace and Delete at the end of a pasted paragraph of millions of characters: each
+// key changes the text once and rebuilds the code once, the typed run is one step to undo, and
+// so is each erasure, as in any paragraph.
+TEST_F(EditBoxTest, KeysAtTheEndOfAParagraphOfMillionsOfCharactersEditItAsAnywhere) {
+  QString words;
+  while (words.size() < 3 * 1024 * 1024) words += QStringLiteral("abc 发光 ");
+  const std::string pasted = narrow::FromUtf8(words.toStdString());
+  QTextEdit* input = Box(ids::编辑框1);
+  Paste(ids::编辑框1, words);
+  const auto ends_with = [&](const std::string& end) {
+    const std::string read = Bytes(ReadText(ids::编辑框1));
+    return read.size() == pasted.size() + end.size() && read.ends_with(end) &&
+           read.compare(0, pasted.size(), pasted) == 0;
+  };
+  const auto code_ends_with = [](const std::string& end) {
+    return Bytes(ReadText(ids::编辑框6)).ends_with(end + "<TBODY></TBODY></TABLE>");
+  };
+  const int rebuilt = Counts().regenerate;
+  TypeText(input, QStringLiteral("xyz"));
+  EXPECT_TRUE(ends_with("xyz"));
+  EXPECT_TRUE(code_ends_with("xyz"));
+  EXPECT_EQ(Counts().regenerate, rebuilt + 3) << "one rebuild a key";
+  QTest::keyClick(input, Qt::Key_Backspace);
+  EXPECT_TRUE(ends_with("xy"));
+  QTest::keyClick(input, Qt::Key_Left);
+  QTest::keyClick(input, Qt::Key_Delete);
+  EXPECT_TRUE(ends_with("x"));
+  EXPECT_TRUE(code_ends_with("x"));
+  EXPECT_EQ(input->textCursor().position(), words.size() + 1);
+  EXPECT_EQ(input->verticalScrollBar()->value(), input->verticalScrollBar()->maximum())
+      << "the caret at the end stays in view";
+  // The caret is drawn there, lit, while the box has the focus: whatever the blink of the
+  // toolkit's own caret (half a second on, half off) would show now.
+  for (int look = 0; look < 4; ++look) {
+    QTest::qWait(300);
+    const QRect caret = input->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QImage drawn = input->grab(caret.adjusted(-1, 0, 1, 0)).toImage();
+    bool dark = false;
+    for (int y = 0; y < drawn.height() && !dark; ++y) {
+      for (int x = 0; x < drawn.width() && !dark; ++x) dark = qGray(drawn.pixel(x, y)) < 96;
+    }
+    EXPECT_TRUE(dark) << "look " << look << ": no caret at " << caret.x() << ", " << caret.y();
+  }
+
+  QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(ends_with("xy")) << "the delete undone";
+  QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(ends_with("xyz")) << "the erasure undone";
+  QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(ends_with("")) << "the typed run undone in one step";
+  QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框1)), "") << "and the paste";
 }
 
 // A large text written over the one the box shows goes in where the two differ only, and the box

@@ -77,18 +77,30 @@ TEST(MissingHelperBox, ATerminationSignalAnswersTheBox) {
     environment.insert(QStringLiteral("QTWEBENGINEPROCESS_PATH"),
                        QString::fromStdString((folder / "none").string()));
     environment.remove(QStringLiteral("VORLANTA_ANSWER_BOXES"));
+    // The toolkit says on standard error where it draws a window (its painting log), and so when
+    // the box is on the screen.
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                       QStringLiteral("qt.widgets.painting=true"));
     program.setProcessEnvironment(environment);
     program.setStandardInputFile(QProcess::nullDevice());
     program.start(QString::fromStdString((folder / "vorlanta").string()), {});
     ASSERT_TRUE(program.waitForStarted(60000));
-    // The box is up once the helper's absence has been reported.
+    // The helper's absence is reported, and then the box drawn.
     QByteArray errors;
-    for (int tries = 0; !errors.contains("helper is not at") && tries < 600; ++tries) {
+    const auto box_drawn = [&errors] {
+      const qsizetype reported = errors.indexOf("helper is not at");
+      if (reported < 0) return false;
+      for (const QByteArray& line : errors.mid(reported).split('\n')) {
+        if (line.contains("Flushing QRegion(") && line.contains(") of QMessageBox(")) return true;
+      }
+      return false;
+    };
+    for (int tries = 0; !box_drawn() && program.state() == QProcess::Running && tries < 600;
+         ++tries) {
       program.waitForReadyRead(100);
       errors += program.readAllStandardError();
     }
-    ASSERT_TRUE(errors.contains("helper is not at")) << errors.toStdString();
-    QTest::qWait(300);
+    ASSERT_TRUE(box_drawn()) << errors.toStdString();
     EXPECT_EQ(program.state(), QProcess::Running) << "the box waits for an answer";
     ::kill(static_cast<pid_t>(program.processId()), signal_number);
     ASSERT_TRUE(program.waitForFinished(30000)) << "the signal answered the box";

@@ -225,7 +225,14 @@ TEST_F(InPlaceTest, NoScriptOfThePageRunsWhenItIsWrittenInPlace) {
                           "<img src=missing.png onerror=\"document.title = 'ran'\"><p "
                           "onclick=\"document.title='ran'\">"));
   EXPECT_EQ(shown.loads, 0);
-  QTest::qWait(300);  // the missing image's error comes later
+  // The missing image's error comes once the engine has given the image up, as broken.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [] {
+        return RunInPage(QStringLiteral("String(document.images[0].complete)")) ==
+               QStringLiteral("true");
+      },
+      10000))
+      << "the missing image is given up";
   EXPECT_EQ(RunInPage(QStringLiteral("document.title")), QStringLiteral("kept"));
 }
 
@@ -353,10 +360,20 @@ TEST_F(InPlaceTest, APageIsWrittenAnewWhereAPatchCouldDifferFromALoad) {
   std::string long_page = "<p>top</p>";
   for (int i = 0; i < 200; ++i) long_page += "<p>line " + std::to_string(i) + "</p>";
   long_page += "<p>last";
+  // A click in the page, once the page has had it.
   const auto click = [] {
+    RunInPage(
+        QStringLiteral("window.vorlantaTestClicked = false; addEventListener('click', () => { "
+                       "window.vorlantaTestClicked = true; }, {once: true}); 1"));
     QWidget* page = HtmlView()->view()->focusProxy();
     QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 10));
-    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+          return RunInPage(QStringLiteral("String(window.vorlantaTestClicked)")) ==
+                 QStringLiteral("true");
+        },
+        10000))
+        << "the page had the click";
   };
   const Case cases[] = {
       {"a new line", GlowMarkup(lines), GlowMarkup(lines + "</P>"), {}},

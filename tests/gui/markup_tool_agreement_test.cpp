@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The window and the headless generator give the same bytes for the same typed text.
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 
 #include "codegen/glow_templates.h"
 #include "tests/child_process.h"
@@ -69,6 +71,35 @@ TEST_F(MarkupToolAgreementTest, CodeBoxAndPageFileHoldTheGeneratorsNarrowOutput)
     ASSERT_EQ(tool.status, 0) << tool.err;
     EXPECT_EQ(Bytes(ReadText(ids::编辑框6)), tool.out);
     EXPECT_EQ(ReadFile(PagePath()), tool.out) << "the page file the preview shows";
+  }
+}
+
+// Pasted text keeps every character, also those that the box's document takes for breaks of its
+// own (its frame marks U+FDD0 and U+FDD1, the separators U+2028 and U+2029) and the noncharacters
+// beside them: the code box and the page hold what the generator gives for the same text, and the
+// input box's own copy gives back what was pasted.
+TEST_F(MarkupToolAgreementTest, APastedTextKeepsEveryCharacterItHolds) {
+  const std::string pasted[] = {
+      "a\uFDD0b\uFDD1c\uFDD2d\uFDD3e", "发光\u2028文字\u2029Glow\uFFFE \uFDEF\nnext\rline",
+      "\U0001000A\U0001000D 𠀋\u00A0end",  // second halves with the values of the box's marks
+  };
+  for (const std::string& text : pasted) {
+    SCOPED_TRACE(text);
+    WriteText(ids::编辑框1, Text());
+    const QString clipboard = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QGuiApplication::clipboard()->setText(clipboard);
+    QWidget* input = WidgetOf(ids::编辑框1);
+    input->setFocus();
+    QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+
+    const ChildResult tool = RunChild(kTool, {"--narrow"}, text);
+    ASSERT_EQ(tool.status, 0) << tool.err;
+    EXPECT_EQ(Bytes(ReadText(ids::编辑框6)), tool.out);
+    EXPECT_EQ(ReadFile(PagePath()), tool.out) << "the page file the preview shows";
+
+    QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(input, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdU16String(), clipboard.toStdU16String());
   }
 }
 

@@ -325,13 +325,20 @@ TEST_F(PageReachTest, AClickOrTypingOnAPickerInThePageOpensNothing) {
 // A page that refreshes itself is shown once, not loaded again and again.
 TEST_F(PageReachTest, APageThatRefreshesItselfIsLoadedOnce) {
   QSignalSpy started(Page(), &QWebEnginePage::loadStarted);
+  QSignalSpy ended(Page(), &QWebEnginePage::loadFinished);
   ASSERT_TRUE(ShowInPreview(Narrow("<meta http-equiv=refresh content=0><p id=t>刷新</p>")));
-  // The refused refresh may still be announced once; what matters is that no load follows.
-  for (int i = 0; i < 40; ++i) QTest::qWait(25);
-  const auto settled = started.count();
-  EXPECT_LE(settled, 2);
-  for (int i = 0; i < 40; ++i) QTest::qWait(25);
-  EXPECT_EQ(started.count(), settled) << "no load after load";
+  // Once loaded, the page asks for its refresh, which the engine announces as a load of its own:
+  // refused, that load ends at once without a page; let through, it would show the page again,
+  // and then again.
+  const auto refused = [&ended] {
+    return std::any_of(ended.begin(), ended.end(),
+                       [](const QList<QVariant>& load) { return !load.at(0).toBool(); });
+  };
+  ASSERT_TRUE(QTest::qWaitFor(refused, 10000)) << "the refresh is refused";
+  const auto shown = std::count_if(ended.begin(), ended.end(),
+                                   [](const QList<QVariant>& load) { return load.at(0).toBool(); });
+  EXPECT_EQ(shown, 1) << "no load after load";
+  EXPECT_EQ(started.count(), ended.count()) << "no load under way";
   EXPECT_EQ(RunInPage(QStringLiteral("document.getElementById('t').innerText")),
             QString::fromUtf8("刷新"));
   // A refresh that leads to another page file beside it still may.

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page file beside the executable and the HTML view that shows it.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <QCheckBox>
 #include <QImage>
@@ -13,9 +15,12 @@
 #include <fstream>
 #include <memory>
 
+#include "core/file_descriptor.h"
 #include "core/run_directory.h"
 #include "page_probe.h"
+#include "preview/page_place.h"
 #include "preview/page_scheme.h"
+#include "tests/scoped_variable.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {
@@ -97,33 +102,78 @@ QString PreviewTextWith(const QString& part) {
 
 const QString kCannotWrite = QString::fromUtf8("无法写入预览页面");
 
-// A write that is refused shows why in the preview, with the file and the reason, and no box;
-// the window goes on working, and the next write that succeeds shows the page again.
+// The page goes into the user's own folder where this user may not write it beside the
+// executable (a system-wide install): the preview shows it from there, with the files beside it,
+// and the page left beside the executable keeps what it holds. Once the page there can be written
+// again, it goes there.
+TEST_F(PreviewTest, APageThisUserMayNotWriteGoesIntoTheUsersOwnFolder) {
+  const fs::path runtime = folder_ / "runtime";
+  fs::create_directory(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  const ScopedVariable runtime_folder("XDG_RUNTIME_DIR", runtime.string());
+  const fs::path own_page = runtime / "vorlanta" / "演示.htm";
+  fs::create_directory(runtime / "vorlanta");
+  fs::permissions(runtime / "vorlanta", fs::perms(0755));
+  std::ofstream(runtime / "vorlanta" / "beside.css") << "#t { color: rgb(1, 2, 3) }";
+
+  std::ofstream(PagePath(), std::ios::trunc) << "older";
+  fs::permissions(PagePath(), fs::perms::owner_read);
+  WriteText(ids::编辑框6, Narrow("<link rel=stylesheet href=beside.css>"
+                                 "<p id=t>用户的 folder: 发光 &amp; 𠀋</p>"));
+  ClickPreview();
+  EXPECT_EQ(ReadFile(PagePath()), "older");
+  EXPECT_EQ(ReadFile(own_page), Bytes(ReadText(ids::编辑框6)));
+  EXPECT_EQ(fs::status(runtime / "vorlanta").permissions(), fs::perms::owner_all);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(
+      PreviewTextWith(QString::fromUtf8("用户的")).contains(QString::fromUtf8("发光 & 𠀋")));
+  EXPECT_EQ(RunInPage(QStringLiteral("getComputedStyle(document.getElementById('t')).color")),
+            QStringLiteral("rgb(1, 2, 3)"))
+      << "a file beside the page is read beside the page";
+
+  fs::permissions(PagePath(), fs::perms::owner_read | fs::perms::owner_write);
+  WriteText(ids::编辑框1, Narrow("back 回来"));
+  EXPECT_TRUE(PreviewTextWith(QString::fromUtf8("回来")).contains(QString::fromUtf8("回来")));
+  EXPECT_EQ(ReadFile(PagePath()), Bytes(ReadText(ids::编辑框6)));
+}
+
+// A write that cannot be made beside the executable nor in the user's own folder shows why in
+// the preview, naming the file tried last, with the reason and no box; the window goes on
+// working, and the next write that succeeds shows the page again.
 TEST_F(PreviewTest, ARefusedWriteSaysWhyInThePreviewWithoutABox) {
-  fs::remove(PagePath());
-  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+  const fs::path runtime = folder_ / "runtime";
+  fs::create_directory(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  std::ofstream(runtime / "vorlanta") << "a file where the folder would go";
+  const ScopedVariable runtime_folder("XDG_RUNTIME_DIR", runtime.string());
+  std::ofstream(PagePath(), std::ios::trunc) << "older";
+  fs::permissions(PagePath(), fs::perms::owner_read);
   WriteText(ids::编辑框6, Narrow("<p>发光 new</p>"));
   ClickPreview();
-  EXPECT_FALSE(fs::exists(PagePath()));
+  EXPECT_EQ(ReadFile(PagePath()), "older");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   const QString notice = PreviewTextWith(kCannotWrite);
   EXPECT_TRUE(notice.contains(kCannotWrite)) << notice.toStdString();
-  EXPECT_TRUE(notice.contains(QString::fromStdString(PagePath().string()))) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QString::fromStdString((runtime / "vorlanta" / "演示.htm").string())))
+      << notice.toStdString();
   EXPECT_TRUE(notice.contains(QString::fromUtf8("文件夹不存在或不可写入"))) << notice.toStdString();
-
-  fs::permissions(folder_, fs::perms::owner_all);
-  std::ofstream(PagePath()) << "older";
-  fs::permissions(PagePath(), fs::perms::owner_read);
-  WriteText(ids::编辑框6, Text("newer"));
-  ClickPreview();
-  EXPECT_EQ(ReadFile(PagePath()), "older");
-  const QString read_only = PreviewTextWith(QString::fromUtf8("页面文件是只读的"));
-  EXPECT_TRUE(read_only.contains(QString::fromUtf8("页面文件是只读的"))) << read_only.toStdString();
-  EXPECT_FALSE(read_only.contains(QStringLiteral("older"))) << "no stale page without a word";
+  EXPECT_FALSE(notice.contains(QStringLiteral("older"))) << "no stale page without a word";
 
   fs::permissions(PagePath(), fs::perms::owner_read | fs::perms::owner_write);
-  WriteText(ids::编辑框1, Narrow("back 发光"));
-  EXPECT_TRUE(PreviewTextWith(QString::fromUtf8("back 发光")).contains(QString::fromUtf8("发光")));
+  WriteText(ids::编辑框1, Narrow("back 回来"));
+  EXPECT_TRUE(PreviewTextWith(QString::fromUtf8("回来")).contains(QString::fromUtf8("回来")));
+  EXPECT_EQ(ReadFile(PagePath()), Bytes(ReadText(ids::编辑框6)));
+}
+
+// A page that is in use elsewhere is not written around: the preview says so.
+TEST_F(PreviewTest, APageLockedByAnotherProgramIsNamedInThePreview) {
+  const FileDescriptor holder(::open(PagePath().c_str(), O_RDONLY));
+  ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+  WriteText(ids::编辑框1, Narrow("locked 锁"));
+  const QString notice = PreviewTextWith(kCannotWrite);
+  EXPECT_TRUE(notice.contains(QString::fromUtf8("页面文件正被其他程序锁定")))
+      << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QString::fromStdString(PagePath().string()))) << notice.toStdString();
 }
 
 TEST_F(PreviewTest, AFolderAtThePagesNameIsNamedInThePreview) {
@@ -134,6 +184,19 @@ TEST_F(PreviewTest, AFolderAtThePagesNameIsNamedInThePreview) {
   EXPECT_TRUE(notice.contains(QString::fromUtf8("不是普通文件"))) << notice.toStdString();
   EXPECT_TRUE(notice.contains(QString::fromLocal8Bit(std::strerror(EISDIR))))
       << notice.toStdString();
+}
+
+// A folder whose name holds a line feed and a carriage return is named in the notice with both,
+// as the file system has them.
+TEST_F(PreviewTest, ANoticeNamesTheFolderWithEveryCharacterOfItsName) {
+  const std::string folder = folder_.string() + "/line\nfeed\rreturn 文件夹";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  FixRunDirectoryFromNative(folder + "/vorlanta");
+  fs::create_directory(fs::path(folder) / "演示.htm");
+  ClickPreview();
+  ASSERT_TRUE(PreviewTextWith(kCannotWrite).contains(kCannotWrite));
+  const QString file_line = RunInPage(QStringLiteral("document.querySelector('p').textContent"));
+  EXPECT_EQ(file_line.toStdString(), "文件：" + folder + "/演示.htm");
 }
 
 // A link at the page's name gets a page of its own, and the preview shows the current code; the
@@ -273,6 +336,37 @@ TEST_F(PreviewTest, EachViewServesItsOwnPageAndFolder) {
   };
   EXPECT_EQ(reloaded_text(Page()), QString::fromUtf8("第一 first"));
   EXPECT_EQ(reloaded_text(second.page()), QString::fromUtf8("第二 second"));
+}
+
+// Where the page goes without a window: a build for a system-wide install never writes beside the
+// executable, and neither does a program that could not tell its own folder, whose empty run
+// directory must not be taken for the root folder.
+TEST(PagePlace, ThePageGoesIntoTheUsersOwnFolderWhereTheBuildOrTheStartSaysSo) {
+  TempFolder temp("page-place");
+  const fs::path runtime = temp.path() / "runtime";
+  fs::create_directory(runtime);
+  const ScopedVariable runtime_folder("XDG_RUNTIME_DIR", runtime.string());
+  const fs::path own_page = runtime / "vorlanta" / "演示.htm";
+
+  FixRunDirectory(narrow::FromUtf8((temp.path() / "vorlanta").string()));
+  PagePlace system_wide(true);
+  const PagePlace::Written written = system_wide.Write("<p>系统 wide</p>");
+  EXPECT_TRUE(written.outcome.written());
+  EXPECT_EQ(written.path.view(), narrow::FromUtf8(own_page.string()));
+  EXPECT_EQ(ReadFile(own_page), "<p>系统 wide</p>");
+  EXPECT_FALSE(fs::exists(temp.path() / "演示.htm"));
+
+  fs::remove(own_page);
+  FixRunDirectoryFromNative("");
+  PagePlace unknown_folder(false);
+  EXPECT_TRUE(unknown_folder.Write("<p>no folder of its own</p>").outcome.written());
+  EXPECT_EQ(ReadFile(own_page), "<p>no folder of its own</p>");
+  EXPECT_FALSE(fs::exists("/演示.htm")) << "the root folder is never the page's";
+
+  FixRunDirectory(narrow::FromUtf8((temp.path() / "vorlanta").string()));
+  PagePlace beside(false);
+  EXPECT_TRUE(beside.Write("<p>beside</p>").outcome.written());
+  EXPECT_EQ(ReadFile(temp.path() / "演示.htm"), "<p>beside</p>");
 }
 
 TEST(HtmlViewAddress, PathsAndAddressesBecomeUrls) {

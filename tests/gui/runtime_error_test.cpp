@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The run-time error box, seen from outside: its text, title, icon and button, and the status.
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QImage>
+#include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -16,6 +22,7 @@
 #include "core/text_operations.h"
 #include "platform/child_processes.h"
 #include "platform/message_box.h"
+#include "platform/text_room.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {
@@ -124,6 +131,113 @@ TEST(RuntimeErrorDeathTest, AFailedAllocationOffTheGuiThreadSaysSoOnStandardErro
       ::testing::ExitedWithCode(255),
       AllOf(HasSubstr("分配 1152921504606846976 字节内存失败!\n"), Not(HasSubstr("the box:")),
             Not(HasSubstr("returned")), Not(HasSubstr("the thread ended"))));
+}
+
+// The address space this process may still take from now on: `room` bytes more than it uses.
+void LimitAddressSpace(std::size_t room) {
+  const long long kilobytes =
+      ReadNamedNumber(ProcessFilePath(getpid(), "status"), "VmSize").value_or(0);
+  const rlim_t limit = static_cast<rlim_t>(kilobytes) * 1024 + room;
+  const rlimit bound{limit, limit};
+  setrlimit(RLIMIT_AS, &bound);
+}
+
+// A paste too large for the memory that is left never reaches the toolkit, whose document would
+// write through the request that failed: the box says how much it would have needed, and the
+// program ends with -1.
+TEST(RuntimeErrorDeathTest, APasteThatMemoryCannotBeHadForShowsTheBoxWithTheSizeItNeeds) {
+  constexpr int kLines = 3'000'000;
+  const QString pasted = QString::fromUtf8("ab cd 世界\n").repeated(kLines);
+  const std::size_t needed = platform::RoomForText(static_cast<std::size_t>(pasted.size()), kLines,
+                                                   platform::TextArrival::kPasted);
+  EXPECT_EXIT(
+      {
+        PrepareProgram(CountingParts());
+        if (!LoadWindow(kMainWindow)) _exit(3);
+        AnswerTheErrorBox();
+        QGuiApplication::clipboard()->setText(pasted);
+        QWidget* input = WidgetOf(ids::编辑框1);
+        input->setFocus();
+        LimitAddressSpace(needed / 2);
+        QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+        std::fprintf(stderr, "pasted\n");
+      },
+      ::testing::ExitedWithCode(255),
+      AllOf(HasSubstr(Box("运行时出错!\n\n错误信息：分配 " + std::to_string(needed) +
+                          " 字节内存失败!\n")),
+            Not(HasSubstr("pasted"))));
+}
+
+// A part of the window that fails as it paints, as an edit box's layout does that a failed
+// request left halfway: it asks for more memory than there is.
+class PaintsOnlyTillBroken : public QWidget {
+ public:
+  using QWidget::QWidget;
+  static inline bool broken = false;
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    if (!broken) return;
+    volatile std::size_t huge = std::size_t{1} << 60;
+    ::operator delete(::operator new(huge));
+  }
+};
+
+// Whether the box shown now is up and painted: shown on its screen, and drawn with its icon, its
+// text and its button (a picture of more than a few colours).
+bool ShownBoxIsPainted() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (box == nullptr || !box->isVisible() || !box->windowHandle()->isExposed()) return false;
+  const QImage picture = box->grab().toImage();
+  QList<QRgb> colours;
+  for (int y = 0; y < picture.height() && colours.size() <= 16; y += 2) {
+    for (int x = 0; x < picture.width() && colours.size() <= 16; x += 2) {
+      if (!colours.contains(picture.pixel(x, y))) colours.append(picture.pixel(x, y));
+    }
+  }
+  return colours.size() > 16;
+}
+
+// The box stays up, painted, until it is answered, while the window behind it holds a part that
+// would fail again as it paints: nothing of the window is painted meanwhile.
+TEST(RuntimeErrorDeathTest, TheBoxStaysUpPaintedWhileTheWindowBehindItCannotBePainted) {
+  EXPECT_EXIT(
+      {
+        PrepareProgram(CountingParts());
+        if (!LoadWindow(kMainWindow)) _exit(3);
+        QWidget* window = WidgetOf(ids::编辑框1)->window();
+        auto* part = new PaintsOnlyTillBroken(window);
+        part->setGeometry(0, 0, 40, 40);
+        part->show();
+        QTimer repaint;
+        QObject::connect(&repaint, &QTimer::timeout, part, [part] { part->update(); });
+        repaint.start(20);
+        QTimer::singleShot(100, [] {
+          PaintsOnlyTillBroken::broken = true;
+          ReportAllocationFailure(4096);
+        });
+        QTimer::singleShot(2000, [] {
+          std::fprintf(stderr, ShownBoxIsPainted() ? "the box stayed, painted\n" : "no box\n");
+          platform::AnswerShownBox();
+        });
+        QEventLoop().exec();
+      },
+      ::testing::ExitedWithCode(255), HasSubstr("the box stayed, painted\n"));
+}
+
+// A request that fails inside the toolkit throws std::bad_alloc out of an event handler: it is
+// reported there, as every other one is, and the toolkit's event loop never sees it.
+TEST(RuntimeErrorDeathTest, AFailedRequestInsideTheToolkitShowsTheBoxToo) {
+  EXPECT_EXIT(
+      {
+        PrepareProgram(CountingParts());
+        AnswerTheErrorBox();
+        QTimer::singleShot(0, [] { throw std::bad_alloc(); });
+        QEventLoop().exec();
+      },
+      ::testing::ExitedWithCode(255),
+      AllOf(HasSubstr(Box("运行时出错!\n\n错误信息：分配内存失败（大小未知）!\n")),
+            Not(HasSubstr("Qt has caught an exception"))));
 }
 
 TEST(RuntimeErrorDeathTest, ACodeOtherThanZeroIsShownToo) {

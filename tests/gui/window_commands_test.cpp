@@ -50,6 +50,14 @@ TEST_F(ClearInputTest, WithAutoPreviewOffOnlyTheCodeIsRebuilt) {
 
 using CopyCodeTest = WindowTest;
 
+// The text as plain text on this platform has it: each CR LF line break as one LF.
+std::string WithLfLineBreaks(std::string text) {
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+    text.erase(at, 1);
+  }
+  return text;
+}
+
 // What the clipboard holds as plain text, in narrow bytes with its line breaks as they are.
 std::string ClipboardBytes() {
   const QByteArray utf8 = QGuiApplication::clipboard()->text().toUtf8();
@@ -84,18 +92,22 @@ TEST_F(CopyCodeTest, TheClipboardHoldsExactlyTheCodeBoxText) {
   for (const Case& c : cases) {
     c.prepare();
     Click(ids::按钮3);
-    EXPECT_EQ(ClipboardBytes(), Code()) << c.name;
+    EXPECT_EQ(ClipboardBytes(), WithLfLineBreaks(Code())) << c.name;
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"})
         << c.name << ": plain text only, nothing left of before";
   }
   EXPECT_EQ(Counts().regenerate, 1) << "copying runs no routine";
 }
 
-TEST_F(CopyCodeTest, TheBlurbIsCopiedWithItsCrLfLineBreaks) {
+// The code box keeps CR LF inside; the clipboard, a boundary with other programs, has LF alone,
+// while a CR or an LF that stands alone in the box stays as it is.
+TEST_F(CopyCodeTest, TheBlurbIsCopiedWithLfLineBreaks) {
   Click(ids::按钮3);
   const QString text = QGuiApplication::clipboard()->text();
-  EXPECT_TRUE(text.startsWith(QStringLiteral("\r\n Vorlanta"))) << text.toStdString();
-  EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n\r\n")));
+  EXPECT_TRUE(text.startsWith(QStringLiteral("\n Vorlanta"))) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QStringLiteral("\n\n")));
+  EXPECT_FALSE(text.contains(QLatin1Char('\r'))) << text.toStdString();
+  EXPECT_EQ(Bytes(ReadText(ids::编辑框6)).substr(0, 2), "\r\n") << "the box keeps CR LF";
 }
 
 // The brief note beside a button, as the tooltip bubble shows it; empty when none is up within
@@ -230,6 +242,22 @@ TEST_F(CommandLineTest, AnOpenerThatFailsAtOnceIsNamedBesideTheButton) {
   EXPECT_EQ(NoteShown(500), QString());
 }
 
+// The children of this process that are forks of it, such as the helper that watches a program
+// started without waiting: running, or ended and not yet collected.
+std::vector<pid_t> OwnForks() {
+  const std::optional<std::string> own_name =
+      ReadNamedLine(ProcessFilePath(getpid(), "status"), "Name");
+  std::vector<pid_t> forks;
+  for (const pid_t process : ProcessIds()) {
+    const std::optional<ProcessStat> stat = ReadProcessStat(ProcessFilePath(process, "stat"));
+    if (!stat || stat->parent != getpid()) continue;
+    if (ReadNamedLine(ProcessFilePath(process, "status"), "Name") == own_name) {
+      forks.push_back(process);
+    }
+  }
+  return forks;
+}
+
 TEST_F(CommandLineTest, WaitingReturnsOnceTheProgramHasEndedAndLeavesNoZombie) {
   StandIn("tool");
   EXPECT_TRUE(platform::RunCommandLine(Text("tool \"two words\" plain"), true));
@@ -239,8 +267,10 @@ TEST_F(CommandLineTest, WaitingReturnsOnceTheProgramHasEndedAndLeavesNoZombie) {
   fs::remove(Record());
   EXPECT_TRUE(platform::RunCommandLine(Text("tool once"), false));
   EXPECT_EQ(AwaitRecord(), "tool\n[once]\n" + Here() + "\ninherited\n");
-  // The started program has ended; none of our children is left unreaped.
-  QTest::qWait(100);
+  // The started program has ended, and so the helper that watched it, which is collected: no fork
+  // of this process is left, and none of our children is left unreaped.
+  EXPECT_TRUE(QTest::qWaitFor([] { return OwnForks().empty(); }, 10000))
+      << "the helper is still there: " << OwnForks().size();
   for (const pid_t process : ProcessIds()) {
     const std::optional<ProcessStat> stat = ReadProcessStat(ProcessFilePath(process, "stat"));
     if (!stat) continue;

@@ -133,7 +133,11 @@ TEST_F(WindowStartTest, ControlsLieWhereTheDefinitionPutsThem) {
 TEST_F(WindowStartTest, TemplateBoxesStayHiddenEvenMaximisedYetReadable) {
   MainWindow* window = Window();
   window->showMaximized();
-  QTest::qWait(50);
+  // The platform gives the maximised window the whole screen in an event of its own.
+  const auto fills_the_screen = [window] {
+    return window->frameGeometry() == window->screen()->availableGeometry();
+  };
+  ASSERT_TRUE(QTest::qWaitFor(fills_the_screen)) << "maximised, the window fills the screen";
   for (const auto id : {ids::编辑框2, ids::编辑框3, ids::编辑框4}) {
     EXPECT_FALSE(WidgetOf(id)->isVisible()) << id;
     EXPECT_FALSE(ReadText(id).empty()) << id;

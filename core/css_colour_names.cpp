@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "core/colour_value.h"
+#include "colour_value.h"
 
-namespace vorlanta::cli {
+namespace vorlanta {
 namespace {
 
 // clang-format off
@@ -105,4 +105,4 @@ std::optional<std::uint32_t> CssNamedColour(std::string_view name) {
   return ColourValueOfHtml(found->rrggbb);
 }
 
-}  // namespace vorlanta::cli
+}  // namespace vorlanta

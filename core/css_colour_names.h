@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-namespace vorlanta::cli {
+namespace vorlanta {
 
 struct CssColourName {
   std::string_view name;  // in small letters
@@ -22,4 +22,4 @@ std::span<const CssColourName> CssColourNames();
 // nothing for a name CSS does not have.
 std::optional<std::uint32_t> CssNamedColour(std::string_view name);
 
-}  // namespace vorlanta::cli
+}  // namespace vorlanta

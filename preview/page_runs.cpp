@@ -204,24 +204,25 @@ bool BeginsWithSpaceReference(std::string_view run) {
 // from 0x81 to 0xFE followed by a second from 0x40 to 0xFE (not 0x7F), or by a digit, a byte
 // from 0x81 to 0xFE and a digit. A character cut short would take in the bytes after it, a
 // mark's among them.
-bool IsWholeCharacters(std::string_view bytes) {
-  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+// The length of the character of the code page that starts at `i`: 1, 2 or 4; 0 where none does.
+std::size_t CharacterLength(std::string_view bytes, std::size_t i) {
+  const auto at = [&](std::size_t j) { return static_cast<unsigned char>(bytes[j]); };
   const auto in = [](unsigned char byte, unsigned char low, unsigned char high) {
     return byte >= low && byte <= high;
   };
+  if (at(i) < 0x80) return 1;
+  if (!in(at(i), 0x81, 0xFE) || i + 1 >= bytes.size()) return 0;
+  if (in(at(i + 1), 0x40, 0xFE) && at(i + 1) != 0x7F) return 2;
+  const bool four = in(at(i + 1), 0x30, 0x39) && i + 3 < bytes.size() &&
+                    in(at(i + 2), 0x81, 0xFE) && in(at(i + 3), 0x30, 0x39);
+  return four ? 4 : 0;
+}
+
+bool IsWholeCharacters(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
-    if (at(i) < 0x80) {
-      ++i;
-    } else if (!in(at(i), 0x81, 0xFE) || i + 1 >= bytes.size()) {
-      return false;
-    } else if (in(at(i + 1), 0x40, 0xFE) && at(i + 1) != 0x7F) {
-      i += 2;
-    } else if (in(at(i + 1), 0x30, 0x39) && i + 3 < bytes.size() && in(at(i + 2), 0x81, 0xFE) &&
-               in(at(i + 3), 0x30, 0x39)) {
-      i += 4;
-    } else {
-      return false;
-    }
+    const std::size_t length = CharacterLength(bytes, i);
+    if (length == 0) return false;
+    i += length;
   }
   return true;
 }

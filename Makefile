@@ -94,8 +94,9 @@ fuzz: deps-test
 	$(FUZZ_BUILD)/fuzz/glow_markup_fuzzer -max_total_time=$(FUZZ_SECONDS) fuzz/corpus/glow_markup
 
 # Every benchmark, each one's output also saved in $(BENCH_RESULTS) with its exit status; then the
-# summary table of all of them, also written to $(BENCH_RESULTS)/table.md. A benchmark that fails
-# does not stop the others: the summary names it.
+# summary table of all of them, also written to $(BENCH_RESULTS)/table.md and into bench/RESULTS.md
+# above the notes kept there. A benchmark that fails does not stop the others: the summary names
+# it.
 BENCH_RESULTS ?= $(BUILD)/bench-results
 X_SERVER := scripts/with-x-server
 bench_run = { $(2); echo $$? > $(BENCH_RESULTS)/$(1).status; } | tee $(BENCH_RESULTS)/$(1).txt
@@ -112,7 +113,7 @@ bench: deps-test
 	$(call bench_run,startup,$(X_SERVER) python3 bench/startup_bench.py $(BUILD)/vorlanta)
 	$(call bench_run,preview,$(X_SERVER) $(BUILD)/bench/preview_bench)
 	$(call bench_run,memory,$(X_SERVER) $(BUILD)/bench/memory_bench)
-	python3 bench/summary.py $(BENCH_RESULTS)
+	python3 bench/summary.py $(BENCH_RESULTS) bench/RESULTS.md
 
 # The program in its own writable folder <prefix>/lib/vorlanta, linked from <prefix>/bin, with
 # its desktop entry, AppStream file and icons; and vorlanta-markup in <prefix>/bin. The installed

@@ -98,8 +98,10 @@ std::vector<pid_t>& Compared() {
 Memory OwnTree() { return TreeMemory(getpid(), Compared()); }
 
 void PrintTree(const char* when, const Memory& memory) {
-  std::printf("%s: the process tree's anonymous memory %.0f MB, RSS %.0f MB, PSS %.0f MB\n", when,
-              memory.anonymous, memory.rss, memory.pss);
+  std::printf(
+      "%s: the process tree's anonymous memory %.0f MB, RSS %.0f MB, PSS %.0f MB\n"
+      "  anonymous MB by process: %s\n",
+      when, memory.anonymous, memory.rss, memory.pss, TreeBreakdown(getpid(), Compared()).c_str());
 }
 
 // Within 10 s of clearing a large text, the tree is back near what it was at start.

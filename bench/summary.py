@@ -2,10 +2,12 @@
 # SPDX-License-Identifier: MIT
 """Collects the summary rows that the benchmarks printed ("TABLE|section|row|median|spread|aim|
 verdict|runs") from their saved outputs in a folder, and prints one table in Markdown, with the
-machine it was measured on; writes the same to table.md in that folder. A benchmark that ended
-with a non-zero status (in NAME.status beside its NAME.txt) or printed nothing is named under the
-table.
-Usage: summary.py RESULTS-FOLDER"""
+machine it was measured on and its instruction set; writes the same to table.md in that folder.
+A benchmark that ended with a non-zero status (in NAME.status beside its NAME.txt) or printed
+nothing is named under the table.
+Given a results file too (bench/RESULTS.md), writes the table there above its notes on where the
+aims are missed, which are kept by hand and stay as they are.
+Usage: summary.py RESULTS-FOLDER [RESULTS-FILE]"""
 
 import datetime
 import os
@@ -17,6 +19,7 @@ ORDER = [
     "vorlanta-markup",
     "Keystroke to code box updated",
     "Keystroke to preview painted",
+    "Keystroke to the page's script done",
     "Reload in a bare view",
     "Burst of 200 keys",
     "Long line and large paste",
@@ -37,6 +40,10 @@ LEGEND = {
                                      "written.",
     "Keystroke to preview painted": "from the same key press to the view's painted frame "
                                     "holding the new page.",
+    "Keystroke to the page's script done": "from the same key press until the page's own script "
+                                           "that showed the change in place had ended (the "
+                                           "program's share of the keystroke; the engine's "
+                                           "layout and paint of the frame follow it).",
     "Reload in a bare view": "a web view with the engine's defaults and none of the program's "
                              "code, the preview's size, reloading a file of the glow markup "
                              "that the preview shows, one letter longer each time: from the "
@@ -122,6 +129,17 @@ def cpu_model():
     return "unknown CPU"
 
 
+def instruction_set():
+    """The vector extensions the processor has that the markup build can use, and the one it does."""
+    with open("/proc/cpuinfo") as info:
+        flags = next((line.split(":", 1)[1].split() for line in info
+                      if line.startswith("flags")), [])
+    present = [name for name in ("sse4_2", "avx2", "avx512f", "avx512bw", "avx512vbmi")
+               if name in flags]
+    used = "AVX2" if "avx2" in flags else "the portable conversion"
+    return f"{' '.join(present) or 'no vector extensions'} (the markup build uses {used})"
+
+
 def memory_gb():
     with open("/proc/meminfo") as info:
         for line in info:
@@ -146,8 +164,36 @@ def machine(folder):
     begin, end = load(folder)
     date = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     return (f"{os.cpu_count()} cores (nproc {len(os.sched_getaffinity(0))}) of {cpu_model()}, "
-            f"{memory_gb():.1f} GB memory; {date}; load average {begin} at the start, "
-            f"{end} at the end")
+            f"{memory_gb():.1f} GB memory; instruction set {instruction_set()}; {date}; "
+            f"load average {begin} at the start, {end} at the end")
+
+
+NOTES_HEADING = "## Where the aims are missed"
+RESULTS_TOP = ("# Benchmark results\n\n"
+               "`make bench` writes this file down to the notes on where the aims are missed; "
+               "those are kept by hand, measured, and say where the time goes.\n\n")
+
+
+def missed_rows(sections):
+    return [f"{title}: {row}" for title in sorted(sections, key=section_rank)
+            for row, _, _, _, verdict, _ in sections[title] if verdict == "missed"]
+
+
+def write_results(path, summary, sections):
+    """The summary above the notes the file already holds (a heading for them where none)."""
+    try:
+        with open(path, encoding="utf-8") as old:
+            kept = old.read()
+    except OSError:
+        kept = ""
+    start = kept.find(NOTES_HEADING)
+    notes = kept[start:] if start >= 0 else NOTES_HEADING + "\n\nNo notes yet.\n"
+    missed = missed_rows(sections)
+    missed_text = (["Missed in this run:", ""] + [f"- {row}" for row in missed] + [""]
+                   if missed else ["Every aim was met in this run.", ""])
+    with open(path, "w", encoding="utf-8") as results:
+        results.write(RESULTS_TOP + summary.replace("## Benchmark summary\n\n", "", 1) + "\n" +
+                      "\n".join(missed_text) + "\n" + notes)
 
 
 def main():
@@ -163,6 +209,8 @@ def main():
     print(text, end="")
     with open(os.path.join(folder, "table.md"), "w", encoding="utf-8") as table:
         table.write(text)
+    if len(sys.argv) > 2:
+        write_results(sys.argv[2], text, sections)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +75,31 @@ inline Memory TreeMemory(pid_t root = getpid(), const std::vector<pid_t>& leavin
     }
   }
   return sum;
+}
+
+// Each process of the tree by what it is, with its anonymous memory: "vorlanta 48, renderer 12,
+// gpu-process 3, utility 2": where the tree's memory is held.
+inline std::string TreeBreakdown(pid_t root = getpid(),
+                                 const std::vector<pid_t>& leaving_out = {}) {
+  std::vector<pid_t> left_out;
+  for (const pid_t other : leaving_out) {
+    const std::vector<pid_t> below = TreeOf(other);
+    left_out.insert(left_out.end(), below.begin(), below.end());
+  }
+  std::string parts;
+  for (const pid_t process : TreeOf(root)) {
+    if (std::find(left_out.begin(), left_out.end(), process) != left_out.end()) continue;
+    std::ifstream command_line(ProcessFilePath(process, "cmdline"), std::ios::binary);
+    const std::string arguments((std::istreambuf_iterator<char>(command_line)),
+                                std::istreambuf_iterator<char>());
+    std::string what = process == root ? "program" : "helper";
+    if (const std::size_t type = arguments.find("--type="); type != std::string::npos) {
+      what = arguments.substr(type + 7, arguments.find('\0', type) - type - 7);
+    }
+    if (!parts.empty()) parts += ", ";
+    parts += what + " " + Figure(ProcessMemory(process).anonymous);
+  }
+  return parts;
 }
 
 // "142 MB (RSS 310, PSS 224)": the anonymous memory first, the measure aims are held to.

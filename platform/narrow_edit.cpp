@@ -82,10 +82,10 @@ std::size_t LineFeeds(std::string_view narrow) {
 }  // namespace
 
 // A keystroke in a large input changes the markup in one place: the rest of a text of tens of
-// millions of characters need not be converted and put in again. Small texts, and texts that are
-// mostly new, are written whole. The caret must stand at the start already, where a write leaves
-// it: moved there in a paragraph of millions of characters, the toolkit would lay out all of it
-// first; and a change at the very start would move it on.
+// millions of characters need not be converted and put in again. Small texts, texts that are
+// mostly new and texts that lose most of what they held are written whole. The caret must stand at
+// the start already, where a write leaves it: moved there in a paragraph of millions of characters,
+// the toolkit would lay out all of it first; and a change at the very start would move it on.
 bool NarrowMultiLineEdit::PatchTo(const Text& text) {
   constexpr std::size_t kPatchedFrom = std::size_t{64} * 1024;
   if (!held_ || !shows_written_ || held_->size() < kPatchedFrom) return false;
@@ -95,6 +95,10 @@ bool NarrowMultiLineEdit::PatchTo(const Text& text) {
   const NarrowChange change = FindNarrowChange(old_text, new_text);
   const std::size_t put_in = change.new_end - change.start;
   if (change.start == 0 || put_in > new_text.size() / 2) return false;
+  // A change that takes out more than the new text holds is written whole: that costs less than
+  // the new text's size, and the toolkit's document then lets go of the old text's buffer, which
+  // a removal in place keeps (twice the bytes of a large code, long after it is gone).
+  if (change.old_end - change.start > new_text.size()) return false;
   // Where the change starts in the text shown, counted from its nearer end.
   const std::size_t shown = static_cast<std::size_t>(document()->characterCount() - 1);
   const std::size_t taken_out =

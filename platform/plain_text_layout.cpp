@@ -72,6 +72,16 @@ int LastBreak(const QString& text, int from, int end) {
   return previous > 0 ? from + previous : -1;
 }
 
+// Records that have shrunk to a small part of what they once held give the rest back: those of a
+// text of hundreds of thousands of lines would otherwise stay long after the text has gone.
+template <typename Record>
+void GiveBackSurplus(std::vector<Record>& records) {
+  constexpr std::size_t kKeptAnyway = 4096;
+  if (records.capacity() > kKeptAnyway && records.capacity() / 4 > records.size()) {
+    records.shrink_to_fit();
+  }
+}
+
 }  // namespace
 
 PlainTextLayout::PlainTextLayout(QTextDocument* document) : QAbstractTextDocumentLayout(document) {}
@@ -111,6 +121,7 @@ void PlainTextLayout::ResetAll() const {
   Measure();
   paragraphs_.clear();
   paragraphs_.resize(static_cast<std::size_t>(doc->blockCount()));
+  GiveBackSurplus(paragraphs_);
   std::size_t number = 0;
   for (QTextBlock block = doc->begin(); block.isValid() && number < paragraphs_.size();
        block = block.next(), ++number) {
@@ -153,6 +164,7 @@ void PlainTextLayout::documentChanged(int from, int /*charsRemoved*/, int charsA
     std::vector<Paragraph> fresh(static_cast<std::size_t>(last - first + 1));
     paragraphs_.insert(paragraphs_.begin() + first, std::make_move_iterator(fresh.begin()),
                        std::make_move_iterator(fresh.end()));
+    GiveBackSurplus(paragraphs_);
     QTextBlock block = first_block;
     for (int n = first; n <= last && block.isValid(); ++n, block = block.next()) {
       const auto index = static_cast<std::size_t>(n - first);

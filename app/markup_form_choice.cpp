@@ -7,7 +7,7 @@
 
 #include "forms/edit_box_control.h"
 #include "forms/ids.h"
-#include "forms/program_state.h"
+#include "forms/routine_access.h"
 #include "platform/toolkit_text.h"
 #include "routine_names.h"
 #include "window_ids.h"
@@ -32,7 +32,7 @@ MarkupForm g_form = MarkupForm::kClassic;
 // The rebuild goes through the routine that the definition binds, as every other event does.
 void Choose(bool modern) {
   g_form = modern ? MarkupForm::kModern : MarkupForm::kClassic;
-  if (const Routine regenerate = State().FindRoutine(routine::kRegenerateCode)) regenerate();
+  RunRoutine(routine::kRegenerateCode);
 }
 
 // The box's own menu (undo, copy, paste, select all and the rest), then the form's entry.

@@ -2,7 +2,7 @@
 #include "regenerate_code.h"
 
 #include "codegen/glow_markup.h"
-#include "forms/program_state.h"
+#include "forms/routine_access.h"
 #include "markup_form_choice.h"
 #include "routine_names.h"
 #include "window_properties.h"
@@ -13,7 +13,7 @@ namespace {
 // The same steps as the preview button, run inline once the code box holds the new code.
 void RunAutoPreview() {
   if (ReadInteger(ids::选择框1, property::kTicked) == 0) return;
-  if (const Routine show_preview = State().FindRoutine(routine::kShowPreview)) show_preview();
+  RunRoutine(routine::kShowPreview);
 }
 
 }  // namespace

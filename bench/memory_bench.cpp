@@ -23,7 +23,7 @@
 #include "core/run_directory.h"
 #include "forms/memory_return.h"
 #include "forms/program.h"
-#include "forms/program_state.h"
+#include "forms/routine_access.h"
 #include "forms/window_loader.h"
 #include "inputs.h"
 #include "preview/html_view.h"

@@ -37,7 +37,7 @@
 #include "core/text_operations.h"
 #include "core/write_to_file.h"
 #include "forms/program.h"
-#include "forms/program_state.h"
+#include "forms/routine_access.h"
 #include "forms/window_loader.h"
 #include "inputs.h"
 #include "preview/html_view.h"

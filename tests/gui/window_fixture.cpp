@@ -58,7 +58,7 @@ QWidget* WidgetOf(ShownControl control) {
 }
 
 HtmlViewControl* HtmlView() {
-  return dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1));
+  return FindControlAs<HtmlViewControl>(kMainWindow, ids::超文本浏览框1);
 }
 
 ShownControl FocusedControl() {

@@ -17,6 +17,7 @@
 #include "forms/keyboard.h"
 #include "forms/program.h"
 #include "forms/program_state.h"
+#include "forms/routine_access.h"
 #include "forms/window_loader.h"
 #include "preview/html_view.h"
 #include "preview/preview_parts.h"

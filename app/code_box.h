@@ -3,7 +3,7 @@
 // The code box: the edit box that shows the markup, with the choice of its form, a checkable
 // entry in its context menu that is off whenever the window is loaded and kept for no later run.
 // Ticking or unticking it rebuilds the code at once, and every later rebuild asks the box for the
-// form chosen.
+// form chosen, and builds it with the modern form's opening that the box keeps.
 
 #include <memory>
 
@@ -20,6 +20,8 @@ class CodeBoxControl : public EditBoxControl {
 
   // The form the next rebuild of the code uses.
   [[nodiscard]] MarkupForm form() const noexcept { return form_; }
+  // The modern form's opening, kept from one rebuild to the next.
+  [[nodiscard]] ModernOpeningCache& openings() noexcept { return openings_; }
 
  private:
   CodeBoxControl(WindowId window, const ControlRecord& record, platform::NarrowMultiLineEdit* box);
@@ -28,6 +30,7 @@ class CodeBoxControl : public EditBoxControl {
 
   platform::NarrowMultiLineEdit* box_;
   MarkupForm form_ = MarkupForm::kClassic;
+  ModernOpeningCache openings_;
 };
 
 // The edit box maker of this window: the code box, when it has many lines, is a CodeBoxControl,

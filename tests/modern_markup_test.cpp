@@ -58,6 +58,32 @@ TEST(ModernMarkup, TheHaloCostsTheSameWhateverTheTextAndWithinAFewHundredBytes) 
   }
 }
 
+// A build handed the opening kept from the builds before it gives what a build afresh gives, as
+// the colour, the strength and the templates change and change back, through a table whose glow
+// cannot be read and one with no filter at all.
+TEST(ModernMarkup, TheKeptOpeningFollowsEveryChangeOfTheTable) {
+  struct Step {
+    const char* strength;
+    std::int32_t colour;
+    const char* head;
+  };
+  const char* const plain_head = "<TABLE style=\"color: red\" width=1 x=";
+  const Step steps[] = {{"3", 255, nullptr},      {"3", 255, nullptr},    {"4", 255, nullptr},
+                        {"4", 65280, nullptr},    {"\"", 65280, nullptr}, {"4", 65280, nullptr},
+                        {"4", 65280, plain_head}, {"4", 65280, nullptr},  {"3", 255, nullptr}};
+  ModernOpeningCache openings;
+  for (const Step& step : steps) {
+    const Text head(step.head == nullptr ? std::string(glow::kHeadTemplate) : step.head);
+    const Text in("\xCA\xC7 a b\r\nc");  // 是
+    const Text s(step.strength);
+    GlowMarkupParts parts{in, kMiddle, s, step.colour, head, kTail, MarkupForm::kModern};
+    const std::string afresh(BuildGlowMarkup(parts).view());
+    parts.openings = &openings;
+    EXPECT_EQ(std::string(BuildGlowMarkup(parts).view()), afresh)
+        << step.strength << " " << step.colour << " " << head.view();
+  }
+}
+
 // Every strength text the box can hold gives a style that a browser takes whole: lengths and one
 // colour, nothing that ends the attribute or the declaration early.
 TEST(ModernMarkup, EveryStrengthTextGivesAValidStyle) {

@@ -32,7 +32,7 @@ TEST_F(WindowStartTest, ControlsHoldTheirInitialState) {
   EXPECT_EQ(Bytes(ReadText(ids::编辑框5)), "1");
   EXPECT_EQ(ReadInteger(ids::颜色选择器1, property::kCurrentColour), 65280);
   EXPECT_EQ(ReadInteger(ids::选择框1, property::kTicked), 1);
-  EXPECT_EQ(Bytes(ReadText(ids::编辑框6)), Bytes(Narrow(kBlurbUtf8)));
+  EXPECT_EQ(CodeBoxText(), Bytes(Narrow(kBlurbUtf8)));
   EXPECT_EQ(Bytes(ReadText(ids::编辑框2)), "<TABLE style=\"FILTER: glow(color=");
   EXPECT_EQ(Bytes(ReadText(ids::编辑框3)), ", strength=1)\" width=287>");
   EXPECT_EQ(Bytes(ReadText(ids::编辑框4)), "<TBODY></TBODY></TABLE>");
@@ -152,12 +152,12 @@ TEST_F(EventDeliveryTest, EachWriteRaisesTextChangedExactlyOnceAndNests) {
   WriteText(ids::编辑框1, Text("x"));
   EXPECT_EQ(Counts().regenerate, 1);
   // The routine has run to its end before the write returned.
-  EXPECT_NE(Bytes(ReadText(ids::编辑框6)).find(">x<TBODY>"), std::string::npos);
+  EXPECT_NE(CodeBoxText().find(">x<TBODY>"), std::string::npos);
   WriteText(ids::编辑框1, Text("x"));  // the same text again
   EXPECT_EQ(Counts().regenerate, 2);
   WriteText(ids::编辑框6, Text("by hand"));  // no routine is bound to the code box
   EXPECT_EQ(Counts().regenerate, 2);
-  EXPECT_EQ(Bytes(ReadText(ids::编辑框6)), "by hand");
+  EXPECT_EQ(CodeBoxText(), "by hand");
   WriteText(ids::编辑框5, Text("3"));
   EXPECT_EQ(Counts().regenerate, 3);
 }
@@ -293,7 +293,7 @@ TEST_F(KeyboardTest, APasteIntoTheStrengthBoxTakesWhatFitsFromItsStart) {
   QGuiApplication::clipboard()->setText(QStringLiteral("345"));
   QTest::keyClick(strength, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Bytes(ReadText(ids::编辑框5)), "39") << "before the digit that was there";
-  EXPECT_NE(Bytes(ReadText(ids::编辑框6)).find("strength=39)"), std::string::npos);
+  EXPECT_NE(CodeBoxText().find("strength=39)"), std::string::npos);
   WriteText(ids::编辑框5, Text("5"));
   strength->setFocus();
   strength->home(false);

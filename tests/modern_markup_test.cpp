@@ -11,6 +11,7 @@
 #include "codegen/glow_markup.h"
 #include "codegen/glow_reading.h"
 #include "codegen/glow_templates.h"
+#include "tests/window_markup.h"
 
 namespace vorlanta {
 namespace {
@@ -19,15 +20,10 @@ const Text kHead(glow::kHeadTemplate);
 const Text kMiddle(glow::kMiddleTemplate);
 const Text kTail(glow::kTailTemplate);
 
-std::string Build(const std::string& input, const std::string& strength, std::int32_t colour,
-                  MarkupForm form) {
-  const Text in(input);
-  const Text s(strength);
-  return std::string(BuildGlowMarkup({in, kMiddle, s, colour, kHead, kTail, form}).view());
-}
+using testing::WindowMarkup;
 
 std::string Modern(const std::string& input, const std::string& strength, std::int32_t colour) {
-  return Build(input, strength, colour, MarkupForm::kModern);
+  return WindowMarkup(input, strength, colour, MarkupForm::kModern);
 }
 
 // The DIV's style attribute, as the HTML parser reads it: up to the next double quote.
@@ -39,7 +35,7 @@ std::string WrapperStyle(const std::string& markup) {
 
 TEST(ModernMarkup, IsTheClassicMarkupInsideOneDiv) {
   const std::string input = "Glow \xCA\xC7 text\r\n<b>x</b>";  // 是
-  const std::string classic = Build(input, "3", 255, MarkupForm::kClassic);
+  const std::string classic = WindowMarkup(input, "3", 255, MarkupForm::kClassic);
   const std::string modern = Modern(input, "3", 255);
   const std::string opening =
       "<DIV style=\"text-shadow: " + glow::TextShadowValue(3, "#FF0000") + "\">";
@@ -49,9 +45,10 @@ TEST(ModernMarkup, IsTheClassicMarkupInsideOneDiv) {
 TEST(ModernMarkup, TheHaloCostsTheSameWhateverTheTextAndWithinAFewHundredBytes) {
   for (const int strength : {1, 3, 9, 10, 50, 99}) {
     const std::string s = std::to_string(strength);
-    const std::size_t short_cost = Modern("", s, 65280).size() - Build("", s, 65280, {}).size();
+    const std::size_t short_cost =
+        Modern("", s, 65280).size() - WindowMarkup("", s, 65280, {}).size();
     const std::string long_text(10000, 'x');
-    EXPECT_EQ(Modern(long_text, s, 65280).size() - Build(long_text, s, 65280, {}).size(),
+    EXPECT_EQ(Modern(long_text, s, 65280).size() - WindowMarkup(long_text, s, 65280, {}).size(),
               short_cost);
     EXPECT_GE(short_cost, 250u) << strength;
     EXPECT_LE(short_cost, 320u) << strength;

@@ -41,7 +41,7 @@ class ToolCheck(unittest.TestCase):
                 stand_in.write("#!/bin/sh\nexit 1\n")
             os.chmod(path, 0o755)
         env = {"PATH": folder, "VORLANTA_PROGRAM": "/bin/true",
-               "VORLANTA_MARKUP": "/bin/true"}
+               "VORLANTA_MARKUP": "/bin/true", "VORLANTA_CONTROL_PLACES": "/bin/true"}
         done = subprocess.run([sys.executable, os.path.join(HERE, "test_e2e.py"), SCENARIO],
                               env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
                               errors="replace", timeout=300)

@@ -2,8 +2,9 @@
 """End-to-end scenarios: the built program in its own process on a real X server under openbox,
 driven with real input events and read back by other programs.
 
-Run with VORLANTA_PROGRAM (the built vorlanta), VORLANTA_MARKUP (the built vorlanta-markup) and
-VORLANTA_E2E_ARTEFACTS (a folder for the screenshot) in the environment; arguments are unittest's.
+Run with VORLANTA_PROGRAM (the built vorlanta), VORLANTA_MARKUP (the built vorlanta-markup),
+VORLANTA_CONTROL_PLACES (the built e2e_control_places) and VORLANTA_E2E_ARTEFACTS (a folder for
+the screenshot) in the environment; arguments are unittest's.
 A new scenario opens a Session, acts through its click/type/key/paste, and waits on its readers."""
 
 import os
@@ -73,7 +74,7 @@ class Scenario(unittest.TestCase):
     def copy_code(self):
         """The code box's text as another program gets it after a click on 复制代码."""
         s = self.session
-        s.click("copy")
+        s.click("copy-button")
         return s.clipboard_text()
 
 
@@ -98,7 +99,7 @@ class Geometry(Scenario):
 class Typing(Scenario):
     def test_two_lines_with_spaces_reach_page_and_preview(self):
         s = self.session
-        s.click("input")
+        s.click("input-box")
         s.type("Glow text\nsecond line")
         s.wait_for_page(b'<TABLE style="FILTER: glow(color=65280, strength=1)" width=287>'
                         b"Glow&nbsp;text</P>second&nbsp;line<TBODY></TBODY></TABLE>")
@@ -110,14 +111,14 @@ class Typing(Scenario):
     def test_chinese_mixed_with_latin_pasted_from_the_clipboard(self):
         s = self.session
         text = "发光 Glow ©€ <b>粗</b>\n第二行 😀 𠀀"
-        s.click("input")
+        s.click("input-box")
         s.paste(text)
         s.wait_for_page(markup(text))
         s.wait_for_preview("发光 Glow ©€ 粗 第二行 😀 𠀀")
 
     def test_strength_box_takes_two_bytes_into_every_strength(self):
         s = self.session
-        s.click("strength")
+        s.click("strength-box")
         s.key("ctrl+a")
         s.type("123")
         s.wait_for_page(markup("", "--strength", "12"))
@@ -127,11 +128,11 @@ class AutoPreviewOff(Scenario):
     def test_typing_leaves_the_page_until_the_preview_button(self):
         s = self.session
         s.wait_for_page(narrow(harness.BLURB))
-        s.click("auto_preview")
+        s.click("auto-preview")
         writes = s.page_writes()
-        s.click("input")
+        s.click("input-box")
         s.type("no preview yet")
-        s.click("preview_button")  # handled after the keys that came before it
+        s.click("preview-button")  # handled after the keys that came before it
         s.wait_for_page(markup("no preview yet"))
         self.assertEqual(writes.count(), 1, "only the button wrote the page")
         writes.close()
@@ -150,7 +151,7 @@ class Palette(Scenario):
     def test_colours_chosen_by_keyboard_reach_page_and_preview(self):
         s = self.session
         text = "Glow (red), then blue!"
-        s.click("input")
+        s.click("input-box")
         s.type(text)
         s.wait_for_page(markup(text))
         s.key("Tab")  # from the input box to the colour picker
@@ -168,25 +169,25 @@ class Palette(Scenario):
         s = self.session
         harness.wait_for_value(lambda: s.frame_geometry()[2:], harness.OUTER_SIZE,
                                "the window at its outer size")
-        s.click("input")
+        s.click("input-box")
         s.key("Tab")
         palette = self.open_palette("space")[0]
         left, top, _, _ = s.client_geometry()
-        picker_left, picker_top, _, picker_height = harness.CONTROLS["colour_picker"]
+        picker_left, picker_top, _, picker_height = harness.control_place("colour-picker")
         harness.wait_for_value(lambda: s.window_geometry(palette)[:2],
                                (left + picker_left, top + picker_top + picker_height),
                                "the palette's top-left corner")
 
     def test_esc_closes_only_the_palette(self):
         s = self.session
-        s.click("input")
+        s.click("input-box")
         s.key("Tab")
         self.open_palette("space")
         s.key("Right", "Escape")  # a highlight moved, then cancelled: the colour stays
         self.wait_closed("the palette to close on Esc")
         self.assertIsNone(s.program.poll(), "the program still runs")
         self.assertTrue(s.window_exists(), "the window is still there")
-        s.click("input")
+        s.click("input-box")
         s.type("still here")
         s.wait_for_page(markup("still here"))
         self.assertIsNone(s.program.poll())
@@ -204,14 +205,14 @@ class Clipboard(Scenario):
                            "the copy's note beside the button")
 
         text = "发光 Glow ©€ <b>粗</b>\n第二行 😀 𠀀"
-        s.click("input")
+        s.click("input-box")
         s.paste(text)
         s.wait_for_page(markup(text))
         harness.wait_for_value(self.copy_code, markup_utf8(text),
                                "the markup on the clipboard as UTF-8")
         self.assertNotIn("text/html", s.clipboard_targets())
 
-        s.click("clear")
+        s.click("clear-button")
         s.wait_for_page(markup(""))
         harness.wait_for_value(self.copy_code, markup_utf8(""),
                                "the empty frame on the clipboard")
@@ -286,7 +287,7 @@ class ClipboardAfterExit(Scenario, Records):
     def copy_and_close(self):
         """Pastes the text into the code box in place of its code, copies it and closes."""
         s = self.session
-        s.click("code")
+        s.click("code-box")
         s.key("ctrl+a")
         s.paste(self.TEXT)
         harness.wait_for_value(self.copy_code, self.COPIED,
@@ -378,7 +379,7 @@ class ModernForm(Scenario):
 
     def choose_modern_form(self):
         s = self.session
-        s.click("code", button=3)
+        s.click("code-box", button=3)
         harness.wait_until(self.menus, "the code box's context menu to open")
         s.key("m")
         harness.wait_until(lambda: not self.menus(), "the context menu to close")
@@ -386,9 +387,9 @@ class ModernForm(Scenario):
     def test_the_copied_modern_code_glows_in_real_browsers_and_the_classic_one_does_not(self):
         s = self.session
         text = "发光 Glow ©€\n第二行 <b>粗</b>"
-        s.click("input")
+        s.click("input-box")
         s.paste(text)
-        s.click("strength")
+        s.click("strength-box")
         s.key("ctrl+a")
         s.type("3")
         s.wait_for_page(markup(text, "--strength", "3"))
@@ -426,18 +427,18 @@ class ClearWithoutAutoPreview(Scenario):
     def test_clear_leaves_the_page_until_the_preview_button(self):
         s = self.session
         text = "cleared later"
-        s.click("input")
+        s.click("input-box")
         s.type(text)
         s.wait_for_page(markup(text))
-        s.click("auto_preview")
+        s.click("auto-preview")
         # The copy is handled after the click before it, and after the page was closed.
         harness.wait_for_value(self.copy_code, markup_utf8(text), "the markup copied")
         writes = s.page_writes()
-        s.click("clear")
+        s.click("clear-button")
         harness.wait_for_value(self.copy_code, markup_utf8(""), "the cleared code copied")
         self.assertEqual(writes.count(), 0, "clearing wrote no page")
         self.assertEqual(s.page_bytes(), markup(text))
-        s.click("preview_button")
+        s.click("preview-button")
         s.wait_for_page(markup(""))
         self.assertEqual(writes.count(), 1, "only the button wrote the page")
         writes.close()
@@ -468,21 +469,21 @@ class HomePage(Scenario, Records):
 
     def test_the_home_page_goes_to_explorer_as_one_argument(self):
         s = self.start(stand_ins={"explorer": self.stand_in(), "xdg-open": self.stand_in()})
-        s.click("home_page")
+        s.click("home-page-button")
         self.assertEqual(self.record("explorer"), f"[{HOME_PAGE}]\n")
         self.assertFalse(os.path.exists(os.path.join(self.records, "xdg-open")))
 
     def test_the_home_page_program_inherits_none_of_the_windows_files(self):
         self.records = self.make_records()
         self.start(stand_ins={"explorer": file_recorder(self.records, sleep=True)})
-        self.session.click("home_page")
+        self.session.click("home-page-button")
         self.assert_inherits_standard_streams_alone("explorer", "/dev/null")
 
     def test_without_explorer_the_url_opener_gets_the_address(self):
         if shutil.which("explorer"):
             self.skipTest(f"this machine has a program named explorer: {shutil.which('explorer')}")
         s = self.start(stand_ins={"xdg-open": self.stand_in()})
-        s.click("home_page")
+        s.click("home-page-button")
         self.assertEqual(self.record("xdg-open"), f"[{HOME_PAGE}]\n")
         self.assertIsNone(s.program.poll())
 
@@ -530,7 +531,7 @@ class WindowManager(Scenario):
         harness.wait_for_value(s.frame_geometry, wanted, "the frame at the place it was moved to")
         # The program has seen the move once it has handled a key typed after it, and openbox
         # has carried out whatever the program asked for by then once it has raised the window.
-        s.click("input")
+        s.click("input-box")
         s.type("m")
         s.wait_for_page(markup("m"))
         self.wmctrl_state("add,above")
@@ -558,7 +559,7 @@ class CommandLine(Scenario):
         s = self.start(arguments=["-qwindowtitle", "HACKED", "-reverse", "-platform",
                                   "offscreen"])
         self.assertEqual(s.title(), harness.TITLE)
-        s.click("input")
+        s.click("input-box")
         s.type("on X")
         s.wait_for_page(markup("on X"))
 
@@ -566,7 +567,7 @@ class CommandLine(Scenario):
 class Closing(Scenario):
     def test_esc_closes_the_window_with_status_0(self):
         s = self.session
-        s.click("input")
+        s.click("input-box")
         s.key("Escape")
         self.assertEqual(s.exit_status(), 0)
 
@@ -788,7 +789,7 @@ class MemoryRunsOut(Scenario):
 
     def paste_lines(self, megabytes):
         s = self.session
-        s.click("input")
+        s.click("input-box")
         s.limit_address_space(self.ROOM)
         s.paste(self.LINE * (megabytes * 1000000 // len(self.LINE.encode())))
         return s.error_box(timeout=300)
@@ -853,7 +854,7 @@ class AddressSpace(Scenario):
         s = self.start(address_space=int(needed.group(1)) << 20)
         s.wait_for_preview(normalised(harness.BLURB))
         text = "发光 glow text " * 300000 + "the-end"
-        s.click("input")
+        s.click("input-box")
         s.paste(text)
         harness.wait_until(lambda: "the-end" in (s.preview_text() or ""),
                            "the preview to show the 4 MB page", timeout=240)
@@ -862,7 +863,8 @@ class AddressSpace(Scenario):
 if __name__ == "__main__":
     # A stopped run still ends its sessions (and their children die with it in any case).
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    for name, value in (("VORLANTA_PROGRAM", PROGRAM), ("VORLANTA_MARKUP", MARKUP)):
+    for name, value in (("VORLANTA_PROGRAM", PROGRAM), ("VORLANTA_MARKUP", MARKUP),
+                        ("VORLANTA_CONTROL_PLACES", harness.CONTROL_PLACES)):
         if not value or not os.access(value, os.X_OK):
             sys.exit(f"{name} must name the built executable")
     missing = harness.missing_tools()

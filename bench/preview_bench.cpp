@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -186,7 +189,8 @@ double WaitUntilPainted(QSignalSpy& finished, double start, QWebEnginePage* page
 
 struct Figures {
   std::vector<double> times;
-  std::vector<double> handled;  // until the keystroke's routines had returned
+  std::vector<double> handled;   // until the keystroke's routines had returned
+  std::vector<double> scripted;  // until the page's script that showed it in place had ended
 };
 
 void Print(const char* what, std::size_t bytes, Figures figures) {
@@ -212,6 +216,11 @@ void Print(const char* what, std::size_t bytes, Figures figures) {
     std::printf("; rebuild and page file %.1f ms of it",
                 figures.handled[figures.handled.size() / 2]);
   }
+  if (!figures.scripted.empty()) {
+    std::sort(figures.scripted.begin(), figures.scripted.end());
+    std::printf("; the page's script done %.1f ms after the key",
+                figures.scripted[figures.scripted.size() / 2]);
+  }
   std::printf(")\n");
 }
 
@@ -229,11 +238,16 @@ void TableRows(std::size_t bytes, const Figures& figures, double painted_aim_ms,
   const Spread handled = SpreadOf(figures.handled);
   PrintTableRow({"Keystroke to code box updated", SizeLabel(bytes), Ms(handled.median),
                  MsRange(handled), "", "", std::to_string(figures.handled.size())});
-  // Below the aim, and below three quarters of a bare view's reload of the same page.
+  // Below the aim, and below three quarters of a bare view's reload of the same page; at 1 MB,
+  // where only the text of one run goes to the page, below 0.4 of it.
+  const double fraction = bytes >= (1 << 20) ? 0.4 : 0.75;
   const double aim =
-      reference_ms > 0 ? std::min(painted_aim_ms, 0.75 * reference_ms) : painted_aim_ms;
+      reference_ms > 0 ? std::min(painted_aim_ms, fraction * reference_ms) : painted_aim_ms;
+  char fraction_text[16];
+  std::snprintf(fraction_text, sizeof fraction_text, "%g", fraction);
   const std::string aim_text =
-      "≤ " + Ms(painted_aim_ms) + (reference_ms > 0 ? " and < 0.75 of the bare view's" : "");
+      "≤ " + Ms(painted_aim_ms) +
+      (reference_ms > 0 ? std::string(" and ≤ ") + fraction_text + " of the bare view's" : "");
   if (figures.times.empty()) {
     PrintTableRow({"Keystroke to preview painted", SizeLabel(bytes), "did not finish", "", aim_text,
                    Verdict(false), "0"});
@@ -242,13 +256,23 @@ void TableRows(std::size_t bytes, const Figures& figures, double painted_aim_ms,
   const Spread painted = SpreadOf(figures.times);
   PrintTableRow({"Keystroke to preview painted", SizeLabel(bytes), Ms(painted.median),
                  MsRange(painted), aim_text, Verdict(painted.median <= aim), runs});
+  if (!figures.scripted.empty()) {
+    // The program's share, up to the end of the page's script that shows the change.
+    const Spread scripted = SpreadOf(figures.scripted);
+    const bool large = bytes >= (1 << 20);
+    PrintTableRow({"Keystroke to the page's script done (shown in place)", SizeLabel(bytes),
+                   Ms(scripted.median), MsRange(scripted), large ? "≤ 30 ms" : "",
+                   large ? Verdict(scripted.median <= 30) : "",
+                   std::to_string(figures.scripted.size())});
+  }
 }
 
 // The input typed into the window for a preview of about `bytes` bytes.
 std::string InputOf(std::size_t bytes) { return MakeInput(InputKind::AsciiProse, bytes); }
 
-void MeasureKeystrokes(std::size_t bytes, int repetitions, double painted_aim_ms,
-                       double reference_ms) {
+// Gives the median time to the painted preview, 0 when none finished.
+double MeasureKeystrokes(std::size_t bytes, int repetitions, double painted_aim_ms,
+                         double reference_ms) {
   {
     QSignalSpy settle(View(), &HtmlViewControl::shown);
     WriteText(ids::编辑框1, Text(InputOf(bytes)));
@@ -263,15 +287,20 @@ void MeasureKeystrokes(std::size_t bytes, int repetitions, double painted_aim_ms
     Paints().Watch(View()->view()->focusProxy());
     Paints().Clear();
     QSignalSpy finished(View(), &HtmlViewControl::shown);
+    RunAndWait(Page(), QStringLiteral("self.vorlantaShownAt = 0; 0"));
     const double start = NowMs();
     QTest::keyClick(input, Qt::Key_X);
     figures.handled.push_back(NowMs() - start);
     const double painted = WaitUntilPainted(finished, start);
     if (painted == 0) break;
     figures.times.push_back(painted - start);
+    const double scripted =
+        RunAndWait(Page(), QStringLiteral("self.vorlantaShownAt || 0")).toDouble();
+    if (scripted != 0) figures.scripted.push_back(scripted - start);
   }
   Print("keystroke", bytes, figures);
   TableRows(bytes, figures, painted_aim_ms, reference_ms);
+  return SpreadOf(figures.times).median;
 }
 
 // The glow markup of the input, as the program builds it.
@@ -431,7 +460,7 @@ PasteFigures MeasurePaste(const char* name, const std::string& text) {
     } else {
       std::printf("   never");
     }
-    std::printf("   memory %6.0f MB\n", TreeMemoryMb());
+    std::printf("   memory %s\n", MemoryFigure(TreeMemory()).c_str());
     figures.answering[paste ? 0 : 1] = answering;
     figures.painted[paste ? 0 : 1] = painted ? shown : 0;
     figures.notice[paste ? 0 : 1] = notice;
@@ -520,6 +549,157 @@ std::string OneParagraph(std::string text) {
   return text;
 }
 
+const char* const kBurstSection = "Burst of 200 keys at 1 ms (xdotool), after the last key";
+
+// The page process's memory (see tree_memory.h).
+Memory PageProcessMemory() { return ProcessMemory(static_cast<pid_t>(Page()->renderProcessPid())); }
+
+// The characters the input box holds.
+int InputLength() {
+  return static_cast<int>(qobject_cast<QTextEdit*>(FindControl(kMainWindow, ids::编辑框1)->widget())
+                              ->toPlainText()
+                              .size());
+}
+
+struct BurstFigures {
+  double answering = 0;  // from the last key sent until the window answers again
+  double painted = 0;    // from then until the last key's page is painted; 0: never
+};
+
+// Sends the keys to the window through the X server as a typist faster than any would: xdotool,
+// 1 ms apart, while the window's event loop runs. Gives the time the last one was sent; 0 when
+// xdotool did not run. xdotool cannot send them faster than the window takes them in.
+double SendKeys(int keys) {
+  const double first = NowMs();
+  QProcess typist;
+  QStringList arguments = {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("1")};
+  for (int i = 0; i < keys; ++i) arguments << QStringLiteral("x");
+  typist.start(QStringLiteral("xdotool"), arguments);
+  if (!typist.waitForStarted(5000)) return 0;
+  while (typist.state() != QProcess::NotRunning) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  if (typist.exitStatus() != QProcess::NormalExit || typist.exitCode() != 0) return 0;
+  const double last = NowMs();
+  std::printf("  %d keys sent in %.0f ms\n", keys, last - first);
+  return last;
+}
+
+// One burst into the input box, which holds about `bytes` of text: how long after the last key
+// the window answers again, and the page of the last key is painted.
+BurstFigures MeasureBurst(std::size_t bytes, int keys) {
+  {
+    QSignalSpy settle(View(), &HtmlViewControl::shown);
+    WriteText(ids::编辑框1, Text(InputOf(bytes)));
+    WaitUntilPainted(settle, NowMs());
+    FrameToPaint().clear();
+  }
+  auto* input = qobject_cast<QTextEdit*>(FindControl(kMainWindow, ids::编辑框1)->widget());
+  input->window()->activateWindow();
+  input->setFocus();
+  input->moveCursor(QTextCursor::End);
+  WaitFor([&] { return QApplication::focusWidget() == input && input->window()->isActiveWindow(); },
+          5000);
+  const int expected = InputLength() + keys;
+  BurstFigures figures;
+  const double last_key = SendKeys(keys);
+  if (last_key == 0) return figures;
+  if (!WaitFor([&] { return InputLength() >= expected; }, 600000)) return figures;
+  QElapsedTimer since_all_in;
+  since_all_in.start();
+  UntilAnswering(since_all_in);
+  const double answered = NowMs();
+  figures.answering = answered - last_key;
+  // The last key's page: its text ends with all the keys.
+  QWebEnginePage* page = Page();
+  const QString typed = QString(keys, QLatin1Char('x'));
+  const QString shown = QStringLiteral(
+                            "String(!!document.querySelector('table') && "
+                            "document.querySelector('table').textContent.endsWith('%1'))")
+                            .arg(typed);
+  if (!WaitFor([&] { return RunAndWait(page, shown).toString() == QStringLiteral("true"); },
+               120000)) {
+    return figures;
+  }
+  ClearFrameMark(page);
+  Paints().Watch(View()->view()->focusProxy());
+  Paints().Clear();
+  RunAndWait(page, QStringLiteral("requestAnimationFrame(() => { window.benchFrame = "
+                                  "performance.timeOrigin + performance.now(); }); 0"));
+  double frame = 0;
+  while (frame == 0) frame = RunAndWait(page, QStringLiteral("window.benchFrame || 0")).toDouble();
+  WaitFor([&] { return Paints().FirstAtOrAfter(frame) != 0; }, 1000);
+  const double painted = Paints().FirstAtOrAfter(frame);
+  figures.painted = (painted != 0 ? painted : frame) - answered;
+  return figures;
+}
+
+// Bursts at one size: the window answering within 50 ms of the last key, the last page painted
+// within one keystroke's time (`keystroke_ms`, measured in the same run) after that, and the page
+// process's anonymous memory 10 s after the last burst within 1.2 times what it held before the
+// first, 10 s after its page had settled; and 30 s after, for the record.
+void MeasureBursts(std::size_t bytes, int repetitions, double keystroke_ms) {
+  constexpr int kKeys = 200;
+  {
+    QSignalSpy settle(View(), &HtmlViewControl::shown);
+    WriteText(ids::编辑框1, Text(InputOf(bytes)));
+    WaitUntilPainted(settle, NowMs());
+  }
+  const auto idle = [](int milliseconds) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < milliseconds)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  };
+  idle(10000);
+  const Memory before = PageProcessMemory();
+  std::vector<double> answering;
+  std::vector<double> painted;
+  for (int i = 0; i < repetitions; ++i) {
+    const BurstFigures figures = MeasureBurst(bytes, kKeys);
+    std::printf(
+        "%8zu bytes burst of %d keys: window answers %8.1f ms after the last key, last "
+        "page painted %8.1f ms after that\n",
+        bytes, kKeys, figures.answering, figures.painted);
+    if (figures.answering == 0) break;
+    answering.push_back(figures.answering);
+    if (figures.painted != 0) painted.push_back(figures.painted);
+  }
+  idle(10000);
+  const Memory after = PageProcessMemory();
+  idle(20000);
+  const Memory later = PageProcessMemory();
+  std::printf(
+      "%8zu bytes: the page process held %s before the bursts, %s 10 s after, %s 30 s "
+      "after\n",
+      bytes, MemoryFigure(before).c_str(), MemoryFigure(after).c_str(),
+      MemoryFigure(later).c_str());
+  const std::string size = SizeLabel(bytes);
+  const std::string runs = std::to_string(answering.size());
+  if (answering.empty()) {
+    PrintTableRow({kBurstSection, size + ": window answers", "did not finish (xdotool?)", "",
+                   "≤ 50 ms", Verdict(false), "0"});
+    return;
+  }
+  const Spread answered = SpreadOf(answering);
+  PrintTableRow({kBurstSection, size + ": window answers", Ms(answered.median),
+                 answering.size() > 1 ? MsRange(answered) : "", "≤ 50 ms",
+                 Verdict(answered.median <= 50), runs});
+  const Spread drawn = SpreadOf(painted);
+  PrintTableRow({kBurstSection, size + ": then the last page painted",
+                 painted.empty() ? "never" : Ms(drawn.median),
+                 painted.size() > 1 ? MsRange(drawn) : "",
+                 "≤ one keystroke (" + Ms(keystroke_ms) + ")",
+                 Verdict(!painted.empty() && drawn.median <= keystroke_ms),
+                 std::to_string(painted.size()) + " of " + runs});
+  const double aim = 1.2 * before.anonymous;
+  PrintTableRow({kBurstSection, size + ": page process memory 10 s after the bursts",
+                 MemoryFigure(after), "", "≤ " + Figure(aim) + " MB (1.2x before, anonymous)",
+                 Verdict(after.anonymous <= aim), "1"});
+  PrintTableRow({kBurstSection, size + ": page process memory 30 s after the bursts",
+                 MemoryFigure(later), "", "", "", "1"});
+}
+
 // Words without a line break, in UTF-8 as the clipboard holds them: "abc 发光 " over and over, as
 // a page's text copied in one paragraph.
 std::string WordsInOneParagraph(std::size_t bytes) {
@@ -537,9 +717,13 @@ void MeasureReloadsAndKeystrokes() {
   const double bare_medium = MeasureBareReload(10 << 10, 30);
   const double bare_large = MeasureBareReload(1 << 20, 5);
   std::printf("Keystroke to painted preview (auto-preview on), to the view's painted frame:\n");
+  // Each size's bursts right after its keystrokes: the page process then holds that size's page.
   MeasureKeystrokes(100, 30, 16, bare_small);
-  MeasureKeystrokes(10 << 10, 30, 20, bare_medium);
-  MeasureKeystrokes(1 << 20, 5, 800, bare_large);
+  const double keystroke_medium = MeasureKeystrokes(10 << 10, 30, 20, bare_medium);
+  std::printf("Bursts of keys through the X server, faster than the page can answer each:\n");
+  MeasureBursts(10 << 10, 3, keystroke_medium);
+  const double keystroke_large = MeasureKeystrokes(1 << 20, 5, 800, bare_large);
+  MeasureBursts(1 << 20, 3, keystroke_large);
   std::printf(
       "The engine alone, from sending the view to a page file of glow markup (its size given)\n"
       "to the painted frame, with the glow script and without it:\n");
@@ -556,8 +740,17 @@ int main(int argc, char** argv) {
   if (!vorlanta::bench::LoadWindowForBenchmark()) return 1;
   vorlanta::bench::Scripts().insert(vorlanta::bench::FrameProbe());
 
-  // "paste" as the only argument: the group of pastes alone; "keys": the keystrokes alone.
+  // "paste" as the only argument: the group of pastes alone; "keys": the keystrokes alone;
+  // "bursts": the bursts alone, after fewer keystrokes to hold them to.
   const std::string_view only = argc == 2 ? std::string_view(argv[1]) : std::string_view();
+  if (only == "bursts") {
+    using vorlanta::bench::MeasureBursts;
+    using vorlanta::bench::MeasureKeystrokes;
+    MeasureBursts(10 << 10, 3, MeasureKeystrokes(10 << 10, 10, 20, 0));
+    MeasureBursts(1 << 20, 3, MeasureKeystrokes(1 << 20, 3, 800, 0));
+    vorlanta::DestroyWindow(vorlanta::kMainWindow);
+    return 0;
+  }
   if (only != "paste") vorlanta::bench::MeasureReloadsAndKeystrokes();
   if (only == "keys") {
     vorlanta::DestroyWindow(vorlanta::kMainWindow);
@@ -565,8 +758,8 @@ int main(int argc, char** argv) {
   }
 
   std::printf(
-      "\nA paste into the input box, then one keystroke after it (memory: PSS of the process"
-      " tree):\n");
+      "\nA paste into the input box, then one keystroke after it (memory of the process tree:"
+      " anonymous, RSS and PSS):\n");
   using vorlanta::bench::InputKind;
   using vorlanta::bench::Letters;
   using vorlanta::bench::MakeInput;

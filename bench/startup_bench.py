@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Cold start of the built program: from starting the executable as a separate process until the
-X server reports its window viewable, polled with xdotool; then the PSS of the program's whole
-process tree (the web engine's helpers included) once its preview has had time to settle.
+X server reports its window viewable, polled with xdotool; then the memory of the program's whole
+process tree (the web engine's helpers included) once its preview has had time to settle: its
+anonymous memory, with the resident set (RSS) and the proportional share (PSS) beside it.
 Runs under an X server (make bench starts one). Prints medians and spreads, and the summary rows.
 Usage: startup_bench.py PATH-TO-vorlanta [RUNS]"""
 
@@ -26,8 +27,8 @@ def window_shown(pid):
     return found.returncode == 0 and found.stdout.strip() != ""
 
 
-def tree_pss_mb(root):
-    """The PSS of the process and of every process below it, in MB."""
+def tree_memory_mb(root):
+    """The anonymous memory, RSS and PSS of the process and of every process below it, in MB."""
     children = {}
     for name in os.listdir("/proc"):
         if not name.isdigit():
@@ -39,22 +40,24 @@ def tree_pss_mb(root):
             continue
         parent = int(line[line.rindex(")") + 2:].split()[1])
         children.setdefault(parent, []).append(int(name))
-    kb, pending = 0, [root]
+    kb = {"Anonymous": 0, "Rss": 0, "Pss": 0}
+    pending = [root]
     while pending:
         pid = pending.pop()
         try:
             with open(f"/proc/{pid}/smaps_rollup") as rollup:
                 for line in rollup:
-                    if line.startswith("Pss:"):
-                        kb += int(line.split()[1])
+                    name = line.split(":", 1)[0]
+                    if name in kb:
+                        kb[name] += int(line.split()[1])
         except OSError:
             pass
         pending.extend(children.get(pid, []))
-    return kb / 1024
+    return tuple(kb[name] / 1024 for name in ("Anonymous", "Rss", "Pss"))
 
 
 def one_run(program):
-    """Milliseconds until the window was shown (None: it never was), and the tree's PSS."""
+    """Milliseconds until the window was shown (None: it never was), and the tree's memory."""
     start = time.perf_counter()
     process = subprocess.Popen([program], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL, start_new_session=True)
@@ -68,7 +71,7 @@ def one_run(program):
         memory = None
         if shown is not None:
             time.sleep(SETTLE_S)
-            memory = tree_pss_mb(process.pid)
+            memory = tree_memory_mb(process.pid)
         return shown, memory
     finally:
         # The program and the engine helpers it started, which share its process group.
@@ -100,8 +103,9 @@ def main():
         if shown is None:
             print(f"run {run + 1}: the window was not shown within {LIMIT_S} s")
             continue
-        print(f"run {run + 1}: window shown after {shown:7.1f} ms; "
-              f"process tree PSS {memory:.0f} MB {SETTLE_S} s later")
+        print(f"run {run + 1}: window shown after {shown:7.1f} ms; process tree {SETTLE_S} s "
+              f"later: anonymous {memory[0]:.0f} MB, RSS {memory[1]:.0f} MB, "
+              f"PSS {memory[2]:.0f} MB")
         times.append(shown)
         memories.append(memory)
     section = "Cold start to the window shown (separate process)"
@@ -112,10 +116,12 @@ def main():
           f"max {max(times):.1f}   ({len(times)} runs)")
     print(f"TABLE|{section}|vorlanta|{figure(statistics.median(times))} ms|"
           f"{spread(times, 'ms')}|||{len(times)}")
-    memory_section = "Memory of the process tree (PSS, engine helpers included)"
+    memory_section = ("Memory of the process tree (anonymous; RSS and PSS beside it; engine "
+                      "helpers included)")
+    median = [statistics.median(memory[i] for memory in memories) for i in range(3)]
     print(f"TABLE|{memory_section}|the program started alone, {SETTLE_S} s after its window|"
-          f"{figure(statistics.median(memories))} MB|"
-          f"{spread(memories, 'MB')}|||{len(memories)}")
+          f"{figure(median[0])} MB (RSS {figure(median[1])}, PSS {figure(median[2])})|"
+          f"{spread([memory[0] for memory in memories], 'MB')}|||{len(memories)}")
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@ ORDER = [
     "Keystroke to code box updated",
     "Keystroke to preview painted",
     "Reload in a bare view",
+    "Burst of 200 keys",
     "Long line and large paste",
     "Cold start",
     "Memory of the process tree",
@@ -41,15 +42,29 @@ LEGEND = {
                              "that the preview shows, one letter longer each time: from the "
                              "reload to its painted frame, measured as the preview is, in the "
                              "same run.",
+    "Burst of 200 keys": "200 keys sent to the window through the X server by xdotool, 1 ms "
+                         "apart (it cannot send them faster than the window takes them in), "
+                         "into an input box of 10 KB or 1 MB: from the last key sent until the "
+                         "window's event loop answers again, then until the last key's page is "
+                         "painted, against one keystroke's time to the painted preview in the same "
+                         "run; and the anonymous memory of the page process 10 s after the last "
+                         "of three bursts, against what it held 10 s after its page had settled "
+                         "before the first.",
     "Long line and large paste": "Ctrl+V into the emptied input box, then one letter typed: "
                                  "until the window's event loop answers again, and until the "
                                  "preview is painted; \"notice shown\" where what it painted "
                                  "was the notice that the page is too large to show.",
     "Cold start": "the built executable started as a separate process until the X server "
                   "reports its window viewable (polled with xdotool).",
-    "Memory of the process tree": "PSS summed over the program and every process below it "
-                                  "(the engine's renderers); the rows with input come from "
-                                  "the window in the benchmark process.",
+    "Memory of the process tree": "summed over the program and every process below it (the "
+                                  "engine's renderers), from /proc/PID/smaps_rollup: the "
+                                  "anonymous memory first, which the aims are held to, then the "
+                                  "resident set (RSS) and the proportional share (PSS), which "
+                                  "moves with whatever other processes map the same libraries. "
+                                  "The rows with input come from the window in the benchmark "
+                                  "process; the bare view is a web view with the engine's "
+                                  "defaults in a process of its own, showing the same page, "
+                                  "started in the same run.",
 }
 
 

@@ -1,27 +1,84 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The proportional share of memory (PSS) of this process and of every process below it (the web
-// engine's helpers), in MB, from /proc/<pid>/smaps_rollup.
+// The memory of a process and of every process below it (the web engine's helpers), in MB, from
+// /proc/<pid>/smaps_rollup, in three measures: the resident set (RSS), the anonymous memory of
+// it (what the processes allocated themselves: heaps, the engine's caches) and the proportional
+// share (PSS). RSS and anonymous memory depend on the processes measured alone; PSS moves with
+// whatever other processes map the same libraries, and so is no measure to hold an aim to.
 
+#include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/process_files.h"
 #include "platform/child_processes.h"
+#include "table_line.h"
 
 namespace vorlanta::bench {
 
-inline double PssKb(pid_t process) {
-  const std::optional<long long> kb =
-      ReadNamedNumber(ProcessFilePath(process, "smaps_rollup"), "Pss");
-  return static_cast<double>(kb.value_or(0));
+struct Memory {
+  double rss = 0;
+  double anonymous = 0;
+  double pss = 0;
+
+  Memory& operator+=(const Memory& other) {
+    rss += other.rss;
+    anonymous += other.anonymous;
+    pss += other.pss;
+    return *this;
+  }
+};
+
+inline Memory ProcessMemory(pid_t process) {
+  const std::string rollup = ProcessFilePath(process, "smaps_rollup");
+  const auto mb = [&](const char* name) {
+    return static_cast<double>(ReadNamedNumber(rollup, name).value_or(0)) / 1024;
+  };
+  return {mb("Rss"), mb("Anonymous"), mb("Pss")};
 }
 
-inline double TreeMemoryMb() {
-  double kb = PssKb(getpid());
-  for (const pid_t process : platform::ProcessesBelow()) kb += PssKb(process);
-  return kb / 1024;
+// The process and every process below it: its children, theirs, and so on.
+inline std::vector<pid_t> TreeOf(pid_t root) {
+  std::vector<pid_t> tree{root};
+  std::vector<std::pair<pid_t, pid_t>> parents;  // (process, its parent)
+  for (const pid_t process : ProcessIds()) {
+    if (const auto stat = ReadProcessStat(ProcessFilePath(process, "stat"))) {
+      parents.emplace_back(process, stat->parent);
+    }
+  }
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    for (const auto& [process, parent] : parents) {
+      if (parent == tree[i]) tree.push_back(process);
+    }
+  }
+  return tree;
+}
+
+// This process's tree, or another's; the trees below `leaving_out` (processes this one started
+// to compare with) are not counted.
+inline Memory TreeMemory(pid_t root = getpid(), const std::vector<pid_t>& leaving_out = {}) {
+  std::vector<pid_t> left_out;
+  for (const pid_t other : leaving_out) {
+    const std::vector<pid_t> below = TreeOf(other);
+    left_out.insert(left_out.end(), below.begin(), below.end());
+  }
+  Memory sum;
+  for (const pid_t process : TreeOf(root)) {
+    if (std::find(left_out.begin(), left_out.end(), process) == left_out.end()) {
+      sum += ProcessMemory(process);
+    }
+  }
+  return sum;
+}
+
+// "142 MB (RSS 310, PSS 224)": the anonymous memory first, the measure aims are held to.
+inline std::string MemoryFigure(const Memory& memory) {
+  return Figure(memory.anonymous) + " MB (RSS " + Figure(memory.rss) + ", PSS " +
+         Figure(memory.pss) + ")";
 }
 
 }  // namespace vorlanta::bench

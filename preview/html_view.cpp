@@ -21,6 +21,8 @@
 #include "core/narrow_codec.h"
 #include "core/run_directory.h"
 #include "engine_start.h"
+#include "held_picture.h"
+#include "no_page_windows.h"
 #include "notice_page.h"
 #include "own_scripts.h"
 #include "page_files.h"
@@ -68,27 +70,20 @@ QWebEngineScript NoPickersScript() {
   return OwnScript(QStringLiteral("vorlanta-no-pickers"), NoPickersScriptSource());
 }
 
-PageFiles* ThePageFiles() {
-  static auto* files = new PageFiles(qApp);
-  return files;
-}
-
-// One private profile for every view: nothing is kept on disk and nothing is cached, so each
-// navigation to the same file shows what the file holds now. Page files come through the page
-// scheme.
-QWebEngineProfile* PreviewProfile() {
-  static QWebEngineProfile* profile = [] {
-    auto* made = new QWebEngineProfile(qApp);
-    made->setHttpCacheType(QWebEngineProfile::NoCache);
-    made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    made->scripts()->insert(GlowScript());
-    made->scripts()->insert(HoldScript());
-    made->scripts()->insert(NoPickersScript());
-    made->scripts()->insert(InPlaceScript());
-    made->installUrlSchemeHandler(kPageScheme, ThePageFiles());
-    return made;
-  }();
-  return profile;
+// The view's own private profile: nothing is kept on disk and nothing is cached, so each
+// navigation to the same file shows what the file holds now. Its page files come through the
+// page scheme, served by the view's own page server, which the profile owns from here on.
+QWebEngineProfile* MakePreviewProfile(PageFiles* files) {
+  auto* made = new QWebEngineProfile();
+  made->setHttpCacheType(QWebEngineProfile::NoCache);
+  made->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+  made->scripts()->insert(GlowScript());
+  made->scripts()->insert(HoldScript());
+  made->scripts()->insert(NoPickersScript());
+  made->scripts()->insert(InPlaceScript());
+  files->setParent(made);
+  made->installUrlSchemeHandler(kPageScheme, files);
+  return made;
 }
 
 bool HasScheme(const QString& address) {
@@ -120,7 +115,10 @@ QUrl AddressToUrl(const Text& address, const Text& help_file) {
 }
 
 HtmlViewControl::HtmlViewControl(WindowId window, const ControlRecord& record, QWidget* host)
-    : Control(window, record, host), view_(new QWebEngineView(host)) {
+    : Control(window, record, host),
+      view_(new QWebEngineView(host)),
+      files_(new PageFiles()),
+      profile_(MakePreviewProfile(files_)) {
   const auto& properties = record.As<HtmlViewProperties>();
   host->setAutoFillBackground(true);
   QPalette palette = host->palette();
@@ -132,21 +130,40 @@ HtmlViewControl::HtmlViewControl(WindowId window, const ControlRecord& record, Q
   host->setFocusProxy(view_);
 
   view_->setContextMenuPolicy(Qt::NoContextMenu);  // its entries lead to dialogs
+  new NoPageWindows(view_);
+  held_ = new HeldPicture(view_);
   MakePage();
   if (!properties.address.empty()) Navigate(Text(properties.address));
 }
 
+// The pages go before their profile: the view and every page it still holds, then the profile
+// with its page server.
+HtmlViewControl::~HtmlViewControl() {
+  delete view_;
+  delete profile_;
+}
+
 void HtmlViewControl::MakePage() {
   const auto& properties = record().As<HtmlViewProperties>();
-  GuardedPage* page = properties.silent ? new SilentPage(PreviewProfile(), view_)
-                                        : new GuardedPage(PreviewProfile(), view_);
+  GuardedPage* page =
+      properties.silent ? new SilentPage(profile_, view_) : new GuardedPage(profile_, view_);
   page->setBackgroundColor(Qt::white);
   // A page whose process has died is replaced once the engine has finished with it, so that the
   // next navigation gets a new process with the glow script in it.
   connect(page, &QWebEnginePage::renderProcessTerminated, this, [this, page] {
     if (page == page_) QTimer::singleShot(0, this, &HtmlViewControl::ReplacePage);
   });
+  // What the view showed stays on screen while the next page loads, until that page has drawn.
+  connect(page, &QWebEnginePage::loadStarted, held_, &HeldPicture::Hold);
+  connect(page, &GuardedPage::shown, this, [this, page] {
+    if (page == page_) held_->ReleaseWhenDrawn(page);
+  });
   connect(page, &GuardedPage::shown, this, &HtmlViewControl::shown);
+  connect(page, &GuardedPage::sending, this, [this](const QUrl& url, const QByteArray& bytes) {
+    files_->HoldPage(PageFileNativePath(url), bytes);
+  });
+  // A new page is blank until it has loaded: the one before stays on screen meanwhile.
+  if (page_ != nullptr) held_->Hold();
   view_->setPage(page);
   if (page_ != nullptr) page_->deleteLater();
   page_ = page;
@@ -168,7 +185,7 @@ void HtmlViewControl::ReplacePage() {
       if (show_again_ && !stopped_) show_again_();
     });
   } else if (deaths_ == 2) {
-    page_->setHtml(PageStoppedNotice(), QUrl(QStringLiteral("about:blank")));
+    page_->ShowHtml(PageStoppedNotice());
   } else {
     ShowStopped();
   }
@@ -176,6 +193,7 @@ void HtmlViewControl::ReplacePage() {
 
 void HtmlViewControl::ShowStopped() {
   stopped_ = true;
+  held_->Drop();
   auto* notice = new QLabel(platform::ToToolkitText(EngineStoppedText()), view_->parentWidget());
   notice->setWordWrap(true);
   notice->setAlignment(Qt::AlignCenter);
@@ -205,7 +223,7 @@ void HtmlViewControl::ApplySettings(const HtmlViewProperties& properties) {
 
 void HtmlViewControl::Navigate(const Text& address, const Text& help_file, const Text& frame) {
   const QUrl url = AddressToUrl(address, help_file);
-  if (IsPageUrl(url)) ThePageFiles()->AllowFolderOf(PageFileNativePath(url));
+  if (IsPageUrl(url)) files_->AllowFolderOf(PageFileNativePath(url));
   if (frame.empty()) {
     Request([this, url] { page_->Open(url); });
     return;
@@ -242,13 +260,12 @@ void HtmlViewControl::ShowPage(const Text& path, const Text& bytes) {
   const QByteArray held(bytes.data(), static_cast<qsizetype>(bytes.size()));
   const qsizetype shown = shown_bytes_;
   LeaveLargePageBehind(held.size());
-  ThePageFiles()->HoldPage(PageFileNativePath(url), held);
   Request([this, url, held, shown] { page_->Show(url, held, shown); });
 }
 
 void HtmlViewControl::ShowNotice(const QString& html) {
   LeaveLargePageBehind(html.size());
-  Request([this, html] { page_->setHtml(html, QUrl(QStringLiteral("about:blank"))); });
+  Request([this, html] { page_->ShowHtml(html); });
 }
 
 std::unique_ptr<Control> MakeHtmlView(WindowId window, const ControlRecord& record,

@@ -2,6 +2,7 @@
 #pragma once
 // The HTML view: an embedded web view that loads a page by its path or address.
 
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <cstddef>
 #include <functional>
@@ -10,6 +11,8 @@
 #include "core/text.h"
 #include "forms/control.h"
 #include "guarded_page.h"
+#include "held_picture.h"
+#include "page_files.h"
 
 namespace vorlanta {
 
@@ -26,6 +29,9 @@ class HtmlViewControl : public Control {
   Q_OBJECT
  public:
   HtmlViewControl(WindowId window, const ControlRecord& record, QWidget* host);
+  ~HtmlViewControl() override;
+  HtmlViewControl(const HtmlViewControl&) = delete;
+  HtmlViewControl& operator=(const HtmlViewControl&) = delete;
 
   // Starts loading the address and returns at once. A plain local path is an address; with a help
   // file the address names a page inside it; a frame names the frame to load into.
@@ -55,7 +61,12 @@ class HtmlViewControl : public Control {
   void LeaveLargePageBehind(qsizetype next_bytes);
 
   QWebEngineView* view_;
+  // The view's own page state: its page server (which the profile owns) and its private
+  // profile, which outlives every page of the view.
+  PageFiles* files_;
+  QWebEngineProfile* profile_;
   GuardedPage* page_ = nullptr;  // the view's page, a child of the view
+  HeldPicture* held_ = nullptr;  // over the view while a page loads, a child of the view
   std::function<void()> show_again_;
   int deaths_ = 0;             // page processes lost since the last request
   bool stopped_ = false;       // the engine runs no pages any more: the preview says so for good

@@ -24,6 +24,11 @@ namespace vorlanta {
 namespace {
 
 constexpr char kNoticeType[] = "text/html;charset=utf-8";
+// The most files served at once. A page's files then take only a few of the program's
+// descriptors, which the engine needs for its own work too, however many the page names.
+constexpr int kMostOpen = 64;
+// Files up to this size are read whole when they are asked for, and closed at once.
+constexpr qint64 kReadAtOnce = 256 << 10;
 
 // The path with every link followed, or empty when it does not exist.
 QByteArray ResolvedPath(const QByteArray& path) {
@@ -85,15 +90,24 @@ void PageFiles::AllowFolderOf(const QByteArray& page_path) {
   if (folder_ == "//") folder_ = "/";
 }
 
-// The page itself from the bytes held for it, which each request shares; every other file is
-// read by the engine as it goes, so no request makes a whole copy of a file.
+// The page itself from the bytes held for it, which each request shares, so that a page naming
+// itself many times costs no copy per request. Every other file waits its turn while as many as
+// may be are open.
 void PageFiles::requestStarted(QWebEngineUrlRequestJob* job) {
   const QByteArray path = PageFileNativePath(job->requestUrl());
-  const QByteArray type = ContentTypeOf(QFile::decodeName(path));
   if (held_ && path == page_) {
-    ReplyWith(job, type, *held_);
+    ReplyWith(job, ContentTypeOf(QFile::decodeName(path)), *held_);
     return;
   }
+  if (open_ >= kMostOpen) {
+    waiting_.emplace_back(job);
+    return;
+  }
+  Serve(job);
+}
+
+void PageFiles::Serve(QWebEngineUrlRequestJob* job) {
+  const QByteArray path = PageFileNativePath(job->requestUrl());
   const int descriptor = OpenFileInFolder(path, folder_);
   const int why = errno;
   if (descriptor < 0 && path == page_) {
@@ -105,9 +119,29 @@ void PageFiles::requestStarted(QWebEngineUrlRequestJob* job) {
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
     return;
   }
+  const QByteArray type = ContentTypeOf(QFile::decodeName(path));
   auto* file = new QFile(job);
   file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+  // A small file is read at once and closed; a large one goes with its job, once the engine has
+  // read it or the page no longer wants it.
+  if (file->size() <= kReadAtOnce) {
+    const QByteArray bytes = file->readAll();
+    delete file;
+    ReplyWith(job, type, bytes);
+    return;
+  }
+  ++open_;
+  connect(file, &QObject::destroyed, this, &PageFiles::Done);
   job->reply(type, file);
+}
+
+void PageFiles::Done() {
+  --open_;
+  while (open_ < kMostOpen && !waiting_.empty()) {
+    const QPointer<QWebEngineUrlRequestJob> job = waiting_.front();
+    waiting_.pop_front();
+    if (job != nullptr) Serve(job);  // a job the page gave up meanwhile is gone
+  }
 }
 
 }  // namespace vorlanta

@@ -5,10 +5,16 @@
 // (the page itself from the bytes this window has just written to it, where it holds them);
 // a folder is never listed, and a path that leaves the folder, by ".." or by a link, is refused.
 // When the page itself cannot be read, a short notice of the program's own says why instead.
+// However many files a page names, only a few are open at once: a small file is read whole and
+// closed as soon as it is asked for, a large one read by the engine as it goes, and the others
+// wait their turn while as many large ones as may be are open.
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
+#include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
+#include <deque>
 #include <optional>
 
 namespace vorlanta {
@@ -28,9 +34,16 @@ class PageFiles : public QWebEngineUrlSchemeHandler {
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
  private:
+  // Replies with the file the job asks for, which stays open until the job is done with it.
+  void Serve(QWebEngineUrlRequestJob* job);
+  // A file served is done with: the next job waiting gets its turn.
+  void Done();
+
   QByteArray page_;  // the page file itself: when it cannot be read, a notice says why
   std::optional<QByteArray> held_;  // its bytes, when this window gave them
   QByteArray folder_;               // without links, ending in '/'; empty until the first page
+  int open_ = 0;                    // files served and not yet done with
+  std::deque<QPointer<QWebEngineUrlRequestJob>> waiting_;  // for their turn, in order
 };
 
 // The regular file at `path` opened for reading, when it lies inside `folder` (a folder path

@@ -4,12 +4,20 @@
 // gives, in the engine's document, and the page's own scripts still do not run.
 #include <QImage>
 #include <QSignalSpy>
+#include <QTextCursor>
+#include <QTextEdit>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
 
 #include "page_probe.h"
 #include "preview/html_view.h"
+#include "preview/page_scheme.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {
@@ -24,7 +32,10 @@ const QString kDocumentProbe = QStringLiteral(R"js(JSON.stringify({
   base: document.baseURI,
   markup: document.documentElement.outerHTML,
   inert: [...document.querySelectorAll('input,select')].map(e => e.inert),
-  images: [...document.images].map(image => image.src),
+  images: [...document.images].map(image => image.src + ' ' + image.naturalWidth),
+  colour: getComputedStyle(document.body || document.documentElement).color,
+  location: location.href,
+  shadows: [...document.querySelectorAll('*')].filter(e => e.shadowRoot).length,
   scrolled: [scrollX, scrollY],
   selected: getSelection().rangeCount,
   texts: (() => {
@@ -122,6 +133,8 @@ TEST_F(InPlaceTest, APageWrittenInPlaceIsWhatALoadOfItsFileGives) {
        "<p style=\"filter:glow(color=65280)\">quirks<table><tr><td>cell</table>after"},
       {"relative references and a base", "<img src=\"pic.png\"><img src=\"sub/pic%20two.png\">"},
       {"pickers", "<input type=color><select><option>a</select><input type=text>"},
+      {"a declarative shadow root",
+       "<div><template shadowroot=open><b>影子 shadow</b><input type=color></template></div>"},
       {"the page's own scripts and handlers",
        "<title>kept</title><script>document.title = 'ran';</script>"
        "<img src=missing.png onerror=\"document.title = 'ran'\">"
@@ -129,6 +142,80 @@ TEST_F(InPlaceTest, APageWrittenInPlaceIsWhatALoadOfItsFileGives) {
       {"an empty page", ""},
   };
   for (const Case& c : cases) ExpectTheSameBothWays(Narrow(c.utf8), c.name);
+}
+
+// Until the page has settled: its load event has come, and its images have loaded or failed.
+const QString kSettled = QStringLiteral(
+    "String(document.readyState === 'complete' && [...document.images].every(i => i.complete))");
+
+void WaitUntilSettled() {
+  for (int tries = 0; tries < 400 && RunInPage(kSettled) != QStringLiteral("true"); ++tries) {
+    QTest::qWait(25);
+  }
+}
+
+// A page that leaves something of its own behind in the document that shows it (a refresh to
+// come, a security policy, a colour scheme), and the page after it: shown after it, the page is
+// what a load of its own file gives, and nothing of the one before lasts. A refresh is given the
+// time that the same page loaded on its own, after the preview had it and before the page after
+// it came, takes to follow its own.
+TEST_F(InPlaceTest, NothingOfThePageBeforeOutlastsItInThePageShownAfter) {
+  QImage image(10, 10, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString((folder_ / "pic.png").string())));
+  std::ofstream(folder_ / "other.htm") << "<p id=other>another page</p>";
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+    bool refreshes;  // the page before refreshes itself after 2 s
+  };
+  const Case cases[] = {
+      {"a refresh to another page",
+       "<meta http-equiv=\"refresh\" content=\"2;url=other.htm\"><p>刷新 soon</p>",
+       "<p>the next page 下一页</p>", true},
+      {"a refresh to come, then a page with a later one",
+       "<meta http-equiv=refresh content=\"2; url=other.htm\"><p>soon",
+       "<meta http-equiv=refresh content=\"5; url=other.htm\"><p>later", true},
+      {"a security policy that refuses images",
+       "<meta http-equiv=\"Content-Security-Policy\" content=\"img-src 'none'\"><p>policy</p>",
+       "<p>an image 图片</p><img src=\"pic.png\">", false},
+      {"a dark colour scheme", "<meta name=color-scheme content=dark><p>dark 暗</p>",
+       "<p>light 亮</p>", false},
+      {"a dark colour scheme, then a page with text alone",
+       "<meta name=color-scheme content=dark><p>dark 暗</p>", "light 亮", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ShowInPreview(Text("<p>the page before</p>")));
+    ASSERT_TRUE(ShowInPreview(Narrow(c.before)));
+    // The same page loaded on its own, after the preview had it, as a clock for its refresh.
+    std::ofstream(folder_ / "before.htm", std::ios::binary) << Bytes(Narrow(c.before));
+    QWebEnginePage clock(Page()->profile());
+    if (c.refreshes) {
+      QSignalSpy loaded(&clock, &QWebEnginePage::loadFinished);
+      clock.load(PageUrl(QString::fromStdString((folder_ / "before.htm").string())));
+      ASSERT_TRUE(loaded.wait(10000));
+    }
+    QSignalSpy navigated(Page(), &QWebEnginePage::urlChanged);
+    ASSERT_TRUE(ShowInPreview(Narrow(c.after)));
+    if (c.refreshes) {
+      for (int tries = 0; tries < 400 && !clock.url().toString().endsWith("other.htm"); ++tries) {
+        QTest::qWait(25);
+      }
+      ASSERT_TRUE(clock.url().toString().endsWith("other.htm")) << "the clock's refresh came";
+      RunInPage(QStringLiteral("1"));
+    }
+    WaitUntilSettled();
+    const QString shown = RunInPage(kDocumentProbe);
+    EXPECT_EQ(navigated.count(), 0) << "the preview left the page file";
+    HtmlView()->ShowNotice(QStringLiteral("<p>a notice</p>"));
+    QSignalSpy notice(HtmlView(), &HtmlViewControl::shown);
+    ASSERT_TRUE(notice.wait(10000));
+    ASSERT_TRUE(ShowInPreview(Narrow(c.after)));
+    WaitUntilSettled();
+    EXPECT_EQ(shown.toStdString(), RunInPage(kDocumentProbe).toStdString());
+  }
 }
 
 TEST_F(InPlaceTest, NoScriptOfThePageRunsWhenItIsWrittenInPlace) {
@@ -299,10 +386,6 @@ TEST_F(InPlaceTest, APageIsWrittenAnewWhereAPatchCouldDifferFromALoad) {
        "<progress></progress><p>wait",
        "<progress></progress><p>waits",
        {}},
-      {"a refresh to come",
-       "<meta http-equiv=refresh content=\"600; url=other.htm\"><p>soon",
-       "<meta http-equiv=refresh content=\"600; url=other.htm\"><p>sooner",
-       {}},
       {"a page the user scrolled", long_page, long_page + "x",
        [] { RunInPage(QStringLiteral("scrollTo(0, 300); 1")); }},
       {"a page the user clicked in", GlowMarkup(lines), GlowMarkup(lines + "x"), click},
@@ -334,6 +417,144 @@ TEST_F(InPlaceTest, AKeystrokeInALargePageIsPatchedAndALargePasteLoaded) {
             QStringLiteral("endx"));
   const Shown pasted = ShowAndProbe(Text(large + "x" + std::string(200 << 10, 'y')));
   EXPECT_EQ(pasted.loads, 1);
+}
+
+}  // namespace
+}  // namespace vorlanta::testing
+
+namespace vorlanta::testing {
+namespace {
+
+// Counts, in the page's own world, the runs that the page took as their new text alone. A page
+// loaded anew starts counting afresh.
+const QString kCountRunsPatched = QStringLiteral(R"js((() => {
+  if (!self.vorlantaPatchRun || self.vorlantaPatchRun.counted) return 0;
+  const patch = self.vorlantaPatchRun;
+  self.runsPatched = 0;
+  self.vorlantaPatchRun = (...asked) => {
+    const done = patch(...asked);
+    if (done) ++self.runsPatched;
+    return done;
+  };
+  self.vorlantaPatchRun.counted = true;
+  return 0;
+})())js");
+// The count so far, which starts again from nothing.
+const QString kRunsPatched = QStringLiteral(
+    "(() => { const patched = self.runsPatched || 0; self.runsPatched = 0; return patched; })()");
+
+// The places of a page outside its tags ('<' to '>'), where typing lands.
+std::vector<std::size_t> PlacesInText(const std::string& page) {
+  std::vector<std::size_t> places;
+  bool in_tag = false;
+  for (std::size_t at = 0; at <= page.size(); ++at) {
+    if (!in_tag) places.push_back(at);
+    if (at < page.size() && page[at] == '<') in_tag = true;
+    if (at < page.size() && page[at] == '>') in_tag = false;
+  }
+  return places;
+}
+
+// Random edits at random places of a page, one after another, each shown in place of the page
+// before as it comes: typed text, pieces of markup, references, line breaks, deletions and
+// replacements, which may cut a tag, a reference or a character of two or four bytes in two.
+// Most land in the text, as typing does, the others anywhere; every sixteenth step starts again
+// from the first page, which those elsewhere soon leave without text. After each, the page is what
+// a load of its file gives in a view of its own; and many of them, inside a run of text, went to
+// the page as that run's new text alone.
+TEST_F(InPlaceTest, RandomEditsShownInPlaceAreWhatALoadOfTheFileGives) {
+  std::mt19937 random(20261230);
+  const auto pick = [&](std::size_t below) {
+    return std::uniform_int_distribution<std::size_t>(0, below - 1)(random);
+  };
+  const std::string pieces[] = {"x", "发",   "𠀋",  "&nbsp;", "&amp", "&", ";",      "<",
+                                ">", "</P>", "<b>", "\r\n",   " ",    "é", "&#x41;", "光光"};
+  const std::string start = Bytes(Narrow(GlowMarkup(
+      "发光&nbsp;Glow 𠀋!</P>第二行 &amp; more</P><b>粗体</b>&lt;3 and text</P>第四行"
+      "</P>the fifth line, a little longer than the others</P>第六行，中文和 English 混在一起"
+      "</P>seventh&nbsp;&nbsp;line</P>八</P>and the last line of the page")));
+  std::string page = start;
+  const std::unique_ptr<QWidget> host(new QWidget);
+  HtmlViewControl loading(kMainWindow, HtmlView()->record(), host.get());
+  ASSERT_TRUE(ShowInPreview(Text(page)));
+  int patched = 0;
+  constexpr int kEdits = 80;
+  for (int step = 0; step < kEdits; ++step) {
+    if (step % 16 == 15) page = start;
+    const std::vector<std::size_t> places = PlacesInText(page);
+    const std::size_t at = pick(6) == 0 ? pick(page.size() + 1) : places[pick(places.size())];
+    const std::size_t kind = pick(3);  // an insertion, a deletion or a replacement
+    const std::size_t cut = kind == 0 ? 0 : std::min(page.size() - at, 1 + pick(6));
+    const std::string piece =
+        kind == 1 ? std::string() : Bytes(Narrow(pieces[pick(std::size(pieces))]));
+    page.replace(at, cut, piece);
+    const std::string name = "step " + std::to_string(step) + ": at " + std::to_string(at) + ", " +
+                             std::to_string(cut) + " bytes for \"" + piece + "\"";
+    RunInPage(kCountRunsPatched);
+    ASSERT_TRUE(ShowInPreview(Text(page))) << name;
+    const QString in_place = RunInPage(kDocumentProbe);
+    patched += RunInPage(kRunsPatched).toInt();
+    QSignalSpy loaded(&loading, &HtmlViewControl::shown);
+    loading.Navigate(Narrow(PagePath().string()));
+    ASSERT_TRUE(loaded.wait(10000)) << name;
+    EXPECT_EQ(in_place.toStdString(), RunInPage(loading.page(), kDocumentProbe).toStdString())
+        << name;
+  }
+  EXPECT_GE(patched, kEdits / 4) << "of " << kEdits << " edits, as a run's new text alone";
+}
+
+}  // namespace
+}  // namespace vorlanta::testing
+
+namespace vorlanta::testing {
+namespace {
+
+// Counts, in the page's own world, the updates sent to the page: whole pages and runs alike.
+const QString kCountUpdates = QStringLiteral(R"js((() => {
+  self.updatesSent = 0;
+  for (const name of ['vorlantaShowInPlace', 'vorlantaPatchRun']) {
+    const update = self[name];
+    if (!update) continue;
+    self[name] = (...asked) => {
+      ++self.updatesSent;
+      return update(...asked);
+    };
+  }
+  return 0;
+})())js");
+
+// Keys typed faster than the page can answer each: the page file is written on every one, the
+// page is sent far fewer updates than there were keys (while one is under way, the newest
+// waits in place of any before it), and the preview ends on the last key's page.
+TEST_F(InPlaceTest, ABurstOfKeysEndsOnTheLastKeysPageWithFewUpdatesSent) {
+  QSignalSpy settled(HtmlView(), &HtmlViewControl::shown);
+  std::string input;
+  while (input.size() < (10 << 10))
+    input += "发光的文字 glowing text, 第 " + std::to_string(input.size()) + " 段\r\n";
+  WriteText(ids::编辑框1, Narrow(input));
+  ASSERT_TRUE(settled.wait(10000));
+  RunInPage(kCountUpdates);
+  QWidget* box = WidgetOf(ids::编辑框1);
+  box->setFocus();
+  QTextCursor end = qobject_cast<QTextEdit*>(box)->textCursor();
+  end.movePosition(QTextCursor::End);
+  qobject_cast<QTextEdit*>(box)->setTextCursor(end);
+  const QString typed = QStringLiteral("the last words typed 最后");
+  const int rebuilds = Counts().regenerate;
+  QSignalSpy shown(HtmlView(), &HtmlViewControl::shown);
+  // Sent one after another with no event between: no answer of the page's can come meanwhile.
+  TypeText(box, typed);
+  EXPECT_EQ(Counts().regenerate - rebuilds, typed.size());
+  EXPECT_EQ(ReadFile(PagePath()), Bytes(ReadText(ids::编辑框6))) << "the last key's page file";
+  for (int tries = 0; shown.count() == 0 && tries < 120; ++tries) shown.wait(250);
+  ASSERT_EQ(shown.count(), 1) << "the page asked for last is shown, once";
+  // The glow puts the lines back into the table, after the text the parser left in front of it.
+  // Its spaces are the no-break spaces of the markup.
+  const QString text = RunInPage(QStringLiteral("document.querySelector('table').textContent"))
+                           .replace(QChar(0xA0), QLatin1Char(' '));
+  EXPECT_TRUE(text.endsWith(typed)) << text.right(80).toStdString();
+  EXPECT_LE(RunInPage(QStringLiteral("String(self.updatesSent)")).toInt(), 3)
+      << "updates sent for " << typed.size() << " keys";
 }
 
 }  // namespace

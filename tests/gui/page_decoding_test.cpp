@@ -57,8 +57,13 @@ INSTANTIATE_TEST_SUITE_P(MixedTexts, PageDecodingTest, ::testing::ValuesIn(kMixe
 
 using PageFolderTest = WindowTest;
 
-// How wide the named image came out; 0 when it did not load.
+// How wide the named image came out, once it has loaded or failed; 0 when it did not load.
 int ImageWidth(const char* id) {
+  const QString settled =
+      QStringLiteral("String(document.getElementById('%1').complete)").arg(QLatin1String(id));
+  for (int tries = 0; tries < 400 && RunInPage(settled) != QStringLiteral("true"); ++tries) {
+    QTest::qWait(25);
+  }
   return RunInPage(
              QStringLiteral("document.getElementById('%1').naturalWidth").arg(QLatin1String(id)))
       .toInt();

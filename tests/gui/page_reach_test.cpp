@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 // What a pasted page can reach from the preview: no local port, no network, no local file beyond
 // its own folder, and nothing that keeps the next preview from showing.
+#include <sys/inotify.h>
+#include <unistd.h>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QUdpSocket>
 #include <QWebEnginePage>
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
+#include "core/file_descriptor.h"
 #include "page_probe.h"
 #include "window_fixture.h"
 
@@ -63,6 +68,71 @@ class PageReachTest : public WindowTest {
 bool RefusedLoad(const QSignalSpy& loads) {
   return std::any_of(loads.begin(), loads.end(),
                      [](const QList<QVariant>& load) { return !load.at(0).toBool(); });
+}
+
+// The opening and closing of the files in a folder, as the kernel tells them: the most that
+// were open at once from the watch's start to the reading, or -1 when the kernel lost count.
+class OpenFilesWatch {
+ public:
+  explicit OpenFilesWatch(const fs::path& folder)
+      : watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    inotify_add_watch(watch_.get(), folder.c_str(), IN_OPEN | IN_CLOSE);
+  }
+  [[nodiscard]] int MostOpenAtOnce() {
+    alignas(inotify_event) char buffer[1 << 16];
+    for (ssize_t got; (got = read(watch_.get(), buffer, sizeof buffer)) > 0;) {
+      for (char* at = buffer; at < buffer + got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if ((event->mask & IN_Q_OVERFLOW) != 0) lost_ = true;
+        if ((event->mask & IN_OPEN) != 0) most_ = std::max(most_, ++open_);
+        if ((event->mask & IN_CLOSE) != 0) --open_;
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return lost_ ? -1 : most_;
+  }
+
+ private:
+  FileDescriptor watch_;
+  int open_ = 0;
+  int most_ = 0;
+  bool lost_ = false;
+};
+
+// A page that names thousands of files beside it shows every one of them, small and large, and
+// the program holds only a few of them open at once however many the page names: the
+// descriptors it may have stay for the engine's own work.
+TEST_F(PageReachTest, APageNamingThousandsOfFilesShowsThemAllWithFewOpenAtOnce) {
+  constexpr int kSmall = 2000;
+  constexpr int kLarge = 100;
+  QImage image(3, 2, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  ASSERT_TRUE(image.save(QString::fromStdString((folder_ / "0.png").string())));
+  // A large one is the same picture with bytes after its end, which an image's reader leaves.
+  fs::copy_file(folder_ / "0.png", folder_ / "large-0.png");
+  std::ofstream(folder_ / "large-0.png", std::ios::binary | std::ios::app)
+      << std::string(300 << 10, '\0');
+  std::string page = "<p>图片 images</p>";
+  for (int i = 0; i < kSmall + kLarge; ++i) {
+    const std::string name =
+        i < kSmall ? std::to_string(i) + ".png" : "large-" + std::to_string(i - kSmall) + ".png";
+    if (i != 0 && i != kSmall) {
+      fs::copy_file(folder_ / (i < kSmall ? "0.png" : "large-0.png"), folder_ / name);
+    }
+    page += "<img src=\"" + name + "\">";
+  }
+  OpenFilesWatch watch(folder_);
+  EXPECT_TRUE(ShowInPreview(Narrow(page)));
+  EXPECT_TRUE(PageSays(QStringLiteral(
+      "document.readyState === 'complete' && [...document.images].every(i => i.complete)")));
+  EXPECT_EQ(RunInPage(QStringLiteral(
+                          "String([...document.images].filter(i => i.naturalWidth !== 3).length)"))
+                .toStdString(),
+            "0")
+      << "images not shown, of " << kSmall + kLarge;
+  const int most_open = watch.MostOpenAtOnce();
+  EXPECT_GE(most_open, 1) << "files of the page's folder open at once";
+  EXPECT_LE(most_open, 64) << "files of the page's folder open at once";
 }
 
 TEST_F(PageReachTest, NothingInThePageReachesALocalPort) {
@@ -178,35 +248,77 @@ INSTANTIATE_TEST_SUITE_P(Pages, StubbornPageTest, ::testing::ValuesIn(kStubbornP
 
 // A page opens no picker or dialog of its own: a click on a colour, date or file input, or on a
 // list, shows nothing over the window and leaves the input box free.
-TEST_F(PageReachTest, AClickOnAPickerInThePageOpensNothing) {
-  const char* inputs[] = {"<input type=color", "<input type=date", "<input type=file",
-                          "<select><option>a<option>b</select"};
-  for (const char* input : inputs) {
-    SCOPED_TRACE(input);
-    ASSERT_TRUE(ShowInPreview(Text(std::string("<body style=margin:0>") + input +
-                                   " style=\"width:300px;height:100px;margin:0\">")));
+// The kinds of the visible windows of the process other than the main window, which the test
+// then closes.
+std::string OtherWindowsShown() {
+  std::string shown;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible() && widget != WidgetOf(ids::编辑框1)->window()) {
+      shown += std::string(shown.empty() ? "" : ", ") + widget->metaObject()->className();
+      widget->close();
+    }
+  }
+  return shown;
+}
+
+TEST_F(PageReachTest, AClickOrTypingOnAPickerInThePageOpensNothing) {
+  const std::string area = " style=\"width:300px;height:100px;margin:0;display:block\"";
+  struct Case {
+    const char* name;
+    std::string markup;
+    bool typed;  // typed into after the click, rather than a space pressed
+  };
+  const Case cases[] = {
+      {"a colour input", "<input type=color" + area + ">", false},
+      {"a date input", "<input type=date" + area + ">", false},
+      {"a file input", "<input type=file" + area + ">", false},
+      {"a list", "<select" + area + "><option>a<option>b</select>", false},
+      {"a colour input in a shadow root",
+       "<div><template shadowroot=open><input type=color" + area + "></template></div>", false},
+      {"a colour input in a closed shadow root",
+       "<div><template shadowroot=closed><input type=color" + area + "></template></div>", false},
+      {"a colour input in a shadow root in a shadow root",
+       "<div><template shadowroot=open><p><template shadowroot=open><input type=color" + area +
+           "></template></p></template></div>",
+       false},
+      {"a label around a colour input", "<label" + area + ">颜色 colour <input type=color></label>",
+       false},
+      {"a label for a colour input",
+       "<label for=c" + area + ">颜色 colour</label><input id=c type=color>", false},
+      {"a list in a shadow root",
+       "<div><template shadowroot=open><select" + area +
+           "><option>a<option>b</select></template></div>",
+       false},
+      {"a text input with suggestions",
+       "<input list=fruit" + area +
+           "><datalist id=fruit><option value=apple><option value=apricot></datalist>",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ShowInPreview(Narrow("<body style=margin:0>" + c.markup)));
     // The page's own scripts do not run: the glow script's world listens for the key's end,
     // which comes after what the click and the key make the page do.
     RunInPage(
         QStringLiteral("document.addEventListener('keyup', () => "
                        "document.body.setAttribute('data-key-seen', '')); 1"));
-    QWidget* area = HtmlView()->view()->focusProxy();
-    ASSERT_NE(area, nullptr);
-    const auto before = QApplication::topLevelWidgets().size();
-    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(40, 40));
-    QTest::keyClick(area, Qt::Key_Space);
+    QWidget* view_area = HtmlView()->view()->focusProxy();
+    ASSERT_NE(view_area, nullptr);
+    QTest::mouseClick(view_area, Qt::LeftButton, {}, QPoint(40, 40));
+    if (c.typed) {
+      QTest::keyClicks(view_area, QStringLiteral("ap"));
+    } else {
+      QTest::keyClick(view_area, Qt::Key_Space);
+    }
     EXPECT_TRUE(PageSays(QStringLiteral("document.body.hasAttribute('data-key-seen')")))
         << "the page had the click and the key";
+    // A window asked for comes through the engine's browser side: once more round to the page
+    // and back, and the events that came meanwhile.
+    RunInPage(QStringLiteral("1"));
+    QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    int shown = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (widget->isVisible() && widget != WidgetOf(ids::编辑框1)->window()) ++shown;
-    }
-    EXPECT_EQ(shown, 0) << "windows before: " << before;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (widget->isVisible() && widget != WidgetOf(ids::编辑框1)->window()) widget->close();
-    }
+    EXPECT_EQ(OtherWindowsShown(), "");
   }
 }
 

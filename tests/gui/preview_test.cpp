@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <QCheckBox>
+#include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 #include "core/file_descriptor.h"
 #include "core/run_directory.h"
@@ -285,6 +287,55 @@ TEST_F(PreviewTest, ThePagesOwnScriptsDoNotRunSoNoDialogShowsAndTheTextSizeIsMed
     EXPECT_FALSE(top->isVisible() && top != WidgetOf(ids::编辑框1)->window())
         << "a window of the page's own: " << top->metaObject()->className();
   }
+}
+
+// Each view has a page state of its own: a second view, sent to a page in another folder, leaves
+// the first one serving its own page and the files of its own folder, and each shows its own.
+TEST_F(PreviewTest, EachViewServesItsOwnPageAndFolder) {
+  const TempFolder other_folder("other");
+  QImage image(12, 7, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString((folder_ / "first.png").string())));
+  image.fill(Qt::blue);
+  ASSERT_TRUE(image.save(QString::fromStdString((other_folder.path() / "second.png").string())));
+  ASSERT_TRUE(ShowInPreview(Narrow("<img id=i src=first.png><p id=t>第一 first</p>")));
+
+  const std::unique_ptr<QWidget> host(new QWidget);
+  HtmlViewControl second(kMainWindow, HtmlView()->record(), host.get());
+  QSignalSpy second_shown(&second, &HtmlViewControl::shown);
+  const fs::path second_page = other_folder.path() / "演示.htm";
+  const Text second_code = Narrow("<img id=i src=second.png><p id=t>第二 second</p>");
+  std::ofstream(second_page, std::ios::binary) << Bytes(second_code);
+  second.ShowPage(Narrow(second_page.string()), second_code);
+  ASSERT_TRUE(second_shown.wait(10000));
+
+  // Each page reads a file beside it anew, as a page does that shows an image later.
+  const auto read_again = [](QWebEnginePage* page, const char* file) {
+    RunInPage(page, QStringLiteral("window.again = new Image(); window.again.src = '%1?again'; 1")
+                        .arg(QLatin1String(file)));
+    QString width;
+    for (int tries = 0; tries < 400; ++tries) {
+      width = RunInPage(
+          page, QStringLiteral("window.again.complete ? String(window.again.naturalWidth) : ''"));
+      if (!width.isEmpty()) break;
+      QTest::qWait(25);
+    }
+    return width;
+  };
+  EXPECT_EQ(read_again(Page(), "first.png"), QStringLiteral("12"));
+  EXPECT_EQ(read_again(second.page(), "second.png"), QStringLiteral("12"));
+  // And each shows its own page when it is loaded again.
+  const auto reloaded_text = [](QWebEnginePage* page) {
+    QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
+    page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+    EXPECT_TRUE(loaded.wait(10000));
+    return RunInPage(
+        page,
+        QStringLiteral(
+            "document.getElementById('t') ? document.getElementById('t').textContent : 'none'"));
+  };
+  EXPECT_EQ(reloaded_text(Page()), QString::fromUtf8("第一 first"));
+  EXPECT_EQ(reloaded_text(second.page()), QString::fromUtf8("第二 second"));
 }
 
 // Where the page goes without a window: a build for a system-wide install never writes beside the

@@ -17,7 +17,6 @@
 
 #include "app/regenerate_code.h"
 #include "codegen/glow_markup.h"
-#include "codegen/glow_templates.h"
 #include "page_probe.h"
 #include "platform/toolkit_text.h"
 #include "tests/child_process.h"
@@ -302,9 +301,7 @@ void ExpectGlowOnTheFragmentAlone(const QString& nodes_seen, const char* where) 
 
 TEST_P(ModernFormPlacesTest, TheFragmentGlowsAndThePageAroundItDoesNot) {
   const PlaceCase& place = GetParam();
-  const std::string fragment = Bytes(
-      BuildGlowMarkup({Text(), Text(glow::kMiddleTemplate), Text("4"), 255,
-                       Text(glow::kHeadTemplate), Text(glow::kTailTemplate), MarkupForm::kModern}));
+  const std::string fragment = WindowMarkup("", "4", 255, MarkupForm::kModern);
   // The typed text stands right after the opening table tag.
   const std::size_t typed_at = fragment.find("<TBODY>");
   const Text page(std::string(place.before) + fragment.substr(0, typed_at) +

@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/standard_parts.h"
+#include "app/vorlanta_parts.h"
 #include "app/window_properties.h"
 #include "bench_window.h"
 #include "codegen/glow_markup.h"

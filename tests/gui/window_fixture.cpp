@@ -42,7 +42,7 @@ RoutineCounts& Counts() {
 }
 
 ProgramParts CountingParts() {
-  ProgramParts parts = StandardParts();
+  ProgramParts parts = VorlantaParts();
   AddPreviewParts(parts);
   parts.routines[std::string(routine::kRegenerateCode)] = &CountingRegenerate;
   parts.routines[std::string(routine::kRegenerateOnStrength)] = &CountingRegenerateOnStrength;

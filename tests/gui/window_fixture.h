@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/standard_parts.h"
+#include "app/vorlanta_parts.h"
 #include "app/window_ids.h"
 #include "app/window_properties.h"
 #include "core/narrow_codec.h"

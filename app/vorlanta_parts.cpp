@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "standard_parts.h"
+#include "vorlanta_parts.h"
 
 #include "code_box.h"
 #include "forms/standard_kinds.h"
@@ -12,7 +12,7 @@
 
 namespace vorlanta {
 
-ProgramParts StandardParts() {
+ProgramParts VorlantaParts() {
   ProgramParts parts;
   parts.windows = [] {
     std::vector<WindowTemplate> windows;

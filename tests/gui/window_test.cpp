@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "forms/event_delivery.h"
-#include "forms/main_window.h"
+#include "forms/top_level_window.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {
@@ -23,7 +23,7 @@ const std::string kBlurbUtf8 =
     "\r\n Vorlanta是一款新手站长必备的实用的工具\r\n "
     "它可以使你避免为了要找某种文字颜色代码而无从下手。\r\n\r\n";
 
-MainWindow* Window() { return qobject_cast<MainWindow*>(WidgetOf(ids::编辑框1)->window()); }
+TopLevelWindow* Window() { return qobject_cast<TopLevelWindow*>(WidgetOf(ids::编辑框1)->window()); }
 
 using WindowStartTest = WindowTest;
 
@@ -62,7 +62,7 @@ TEST_F(WindowStartTest, CaptionsAndTitleAreTheDefinitions) {
 }
 
 TEST_F(WindowStartTest, WindowIsCentredWithItsOuterSizeAndFixedFrame) {
-  MainWindow* window = Window();
+  TopLevelWindow* window = Window();
   const QRect frame = window->frameGeometry();
   EXPECT_EQ(frame.size(), QSize(364, 476));
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -109,7 +109,7 @@ TEST_F(WindowStartTest, EveryWidgetCanBeFoundByItsRole) {
 }
 
 TEST_F(WindowStartTest, AResizeInTheNormalStateIsUndone) {
-  MainWindow* window = Window();
+  TopLevelWindow* window = Window();
   const QSize size = window->size();
   window->resize(size + QSize(120, 80));  // as a drag of the border would
   QTRY_COMPARE(window->size(), size);
@@ -131,7 +131,7 @@ TEST_F(WindowStartTest, ControlsLieWhereTheDefinitionPutsThem) {
 }
 
 TEST_F(WindowStartTest, TemplateBoxesStayHiddenEvenMaximisedYetReadable) {
-  MainWindow* window = Window();
+  TopLevelWindow* window = Window();
   window->showMaximized();
   // The platform gives the maximised window the whole screen in an event of its own.
   const auto fills_the_screen = [window] {

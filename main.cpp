@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/standard_parts.h"
+#include "app/vorlanta_parts.h"
 #include "forms/program.h"
 #include "forms/start_limits.h"
 #include "platform/clipboard_keeper.h"
@@ -30,7 +30,7 @@ int main(int /*argc*/, char* argv[]) {
   static int toolkit_argc = 1;
   static char* toolkit_argv[] = {argv[0], nullptr};
   const vorlanta::ToolkitStart toolkit(toolkit_argc, toolkit_argv);
-  vorlanta::ProgramParts parts = vorlanta::StandardParts();
+  vorlanta::ProgramParts parts = vorlanta::VorlantaParts();
   vorlanta::AddPreviewParts(parts);
   const int status = vorlanta::StartProgram(parts);
   vorlanta::ShutDown();

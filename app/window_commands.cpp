@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/text_operations.h"
-#include "forms/program_state.h"
+#include "forms/routine_access.h"
 #include "home_page.h"
 #include "platform/brief_note.h"
 #include "platform/clipboard.h"

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/standard_parts.h"
+#include "app/vorlanta_parts.h"
 #include "app/window_ids.h"
 #include "core/narrow_codec.h"
 #include "core/run_directory.h"
@@ -16,7 +16,7 @@
 namespace vorlanta::bench {
 
 inline bool LoadWindowForBenchmark() {
-  ProgramParts parts = StandardParts();
+  ProgramParts parts = VorlantaParts();
   AddPreviewParts(parts);
   PrepareProgram(parts);
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vorlanta-bench";

@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/standard_parts.h"
+#include "app/vorlanta_parts.h"
 #include "app/window_properties.h"
 #include "bench_window.h"
 #include "core/memory.h"
@@ -37,7 +37,7 @@
 #include "core/run_directory.h"
 #include "forms/memory_return.h"
 #include "forms/program.h"
-#include "forms/program_state.h"
+#include "forms/routine_access.h"
 #include "forms/window_loader.h"
 #include "inputs.h"
 #include "preview/html_view.h"

@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/standard_parts.h"
+#include "app/vorlanta_parts.h"
 #include "app/window_properties.h"
 #include "bench_window.h"
 #include "codegen/glow_markup.h"
@@ -40,7 +40,7 @@
 #include "core/text_operations.h"
 #include "core/write_to_file.h"
 #include "forms/program.h"
-#include "forms/program_state.h"
+#include "forms/routine_access.h"
 #include "forms/window_loader.h"
 #include "inputs.h"
 #include "preview/html_view.h"

@@ -55,27 +55,24 @@ std::string ReadModernOpening(std::string_view table_opening) {
          std::string(glow::kModernOpeningEnd);
 }
 
-// The same, kept from the last call: while the user types, the colour and the strength, and so
-// the table's opening tag, stay as they were, and reading the halo costs more than a short text's
-// whole build.
-std::string ModernOpening(std::string_view table_opening) {
-  thread_local std::string last_table_opening;
-  thread_local std::string last_opening;
-  if (last_opening.empty() || table_opening != last_table_opening) {
-    last_opening = ReadModernOpening(table_opening);
-    last_table_opening = table_opening;
-  }
-  return last_opening;
-}
-
 }  // namespace
+
+const std::string& ModernOpeningCache::OpeningFor(std::string_view table_opening) {
+  if (opening_.empty() || table_opening != table_opening_) {
+    opening_ = ReadModernOpening(table_opening);
+    table_opening_ = table_opening;
+  }
+  return opening_;
+}
 
 GlowMarkupFrame BuildGlowMarkupFrame(const GlowMarkupParts& parts) {
   const Text filled_middle = FillStrength(parts.middle_template, parts.strength);
   const Text colour = ToText(parts.colour);
   Text table_opening = JoinTexts(parts.head_template, colour, filled_middle);
   if (parts.form == MarkupForm::kClassic) return {std::move(table_opening), parts.tail_template};
-  return {JoinTexts(ModernOpening(table_opening.view()), table_opening),
+  ModernOpeningCache for_this_build;  // where the caller keeps none
+  ModernOpeningCache& openings = parts.openings == nullptr ? for_this_build : *parts.openings;
+  return {JoinTexts(openings.OpeningFor(table_opening.view()), table_opening),
           JoinTexts(parts.tail_template, glow::kModernClosing)};
 }
 

@@ -6,6 +6,8 @@
 // today's browsers show and the filter alone they do not.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "core/text.h"
 
@@ -16,6 +18,21 @@ enum class MarkupForm {
   kModern,   // the same markup inside a block that carries the halo as a text-shadow
 };
 
+// The modern form's opening tag, kept from one build to the next by whoever owns it (the window's
+// code box does): while the user types, the colour and the strength, and so the table's opening
+// tag, stay as they were, and reading the halo from that tag costs more than a short text's whole
+// build.
+class ModernOpeningCache {
+ public:
+  // The opening for this table tag: the one kept when the tag is the last call's, else the one
+  // read from it, which is kept in its place.
+  const std::string& OpeningFor(std::string_view table_opening);
+
+ private:
+  std::string table_opening_;
+  std::string opening_;  // empty until the first call
+};
+
 struct GlowMarkupParts {
   const Text& input;
   const Text& middle_template;
@@ -24,6 +41,8 @@ struct GlowMarkupParts {
   const Text& head_template;
   const Text& tail_template;
   MarkupForm form = MarkupForm::kClassic;
+  // Where the modern form's opening is kept between builds; without one it is read every time.
+  ModernOpeningCache* openings = nullptr;
 };
 
 // Line breaks (CR LF only) become "</P>", then every space becomes "&nbsp;".

@@ -13,12 +13,12 @@
 #include "allocation_failure.h"
 #include "core/memory.h"
 #include "core/run_directory.h"
-#include "main_window.h"
 #include "platform/child_processes.h"
 #include "platform/message_box.h"
 #include "platform/process_info.h"
 #include "platform/termination_signals.h"
 #include "program_state.h"
+#include "top_level_window.h"
 #include "window_loader.h"
 
 namespace vorlanta {

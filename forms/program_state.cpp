@@ -71,9 +71,4 @@ ProgramState& State() {
   return state;
 }
 
-Control* FindControl(WindowId window, ControlId control) {
-  const LoadedWindow* loaded = State().FindLoaded(window);
-  return loaded == nullptr ? nullptr : loaded->Find(control);
-}
-
 }  // namespace vorlanta

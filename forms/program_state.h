@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The runtime's own state. There is one user-interface thread, so the program has one state,
-// reached through State(); it changes only through the named operations below.
+// reached through State(); it changes only through the named operations below. It is private to
+// the runtime: a routine reaches the runtime through property_access.h and routine_access.h.
 
 #include <map>
 #include <memory>
@@ -81,8 +82,5 @@ class ProgramState {
 };
 
 ProgramState& State();
-
-// The live control of a loaded window; null when there is none.
-Control* FindControl(WindowId window, ControlId control);
 
 }  // namespace vorlanta

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "property_access.h"
 
-#include "program_state.h"
+#include "routine_access.h"
 
 namespace vorlanta {
 PropertyValue ReadProperty(WindowId window, ControlId control, int property, int /*member*/) {

@@ -5,8 +5,8 @@
 
 #include "event_delivery.h"
 #include "keyboard.h"
-#include "main_window.h"
 #include "program_state.h"
+#include "top_level_window.h"
 
 namespace vorlanta {
 namespace {
@@ -72,8 +72,8 @@ bool LoadWindow(WindowId id) {
   auto window = std::make_unique<LoadedWindow>();
   window->id = id;
   window->definition = definition;
-  auto* top = new MainWindow(id, definition->window());
-  QObject::connect(top, &MainWindow::Closing, top, [id] {
+  auto* top = new TopLevelWindow(id, definition->window());
+  QObject::connect(top, &TopLevelWindow::Closing, top, [id] {
     RaiseEvent(id, id, event::kCloseRequested);
     DestroyWindow(id);
   });

@@ -13,11 +13,11 @@ namespace vorlanta::platform {
 
 class PlainTextLayout;
 
-// A plain-text box: what is pasted or dropped goes in as plain text, and what is copied comes out
-// as plain text. Its document is laid out by a PlainTextLayout, which lays out only what is seen.
 // The selection of a box shows only while the box has the focus: set after its colours.
 void HideSelectionWhileUnfocused(QWidget* box);
 
+// A plain-text box: what is pasted or dropped goes in as plain text, and what is copied comes out
+// as plain text. Its document is laid out by a PlainTextLayout, which lays out only what is seen.
 class NarrowMultiLineEdit : public QTextEdit {
   Q_OBJECT
  public:

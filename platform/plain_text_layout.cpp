@@ -507,8 +507,8 @@ PlainTextLayout::Run* PlainTextLayout::CaretRun(const QTextBlock& block, int pos
   return run;
 }
 
-PlainTextLayout::Run& PlainTextLayout::WidestBefore(const QTextBlock& block, Run& run,
-                                                    int position) const {
+PlainTextLayout::Run& PlainTextLayout::FirstPieceReaching(const QTextBlock& block, Run& run,
+                                                          int position) const {
   Paragraph& paragraph = paragraphs_[static_cast<std::size_t>(block.blockNumber())];
   if (!paragraph.pieced) return run;
   const int length = block.length() - 1;
@@ -574,7 +574,7 @@ int PlainTextLayout::moveInPieces(int position, QTextCursor::MoveOperation opera
   if (run == nullptr) return -1;
   const bool word = operation == Move::PreviousWord || operation == Move::WordLeft ||
                     operation == Move::NextWord || operation == Move::WordRight;
-  if (back && word) run = &WidestBefore(block, *run, in_block);
+  if (back && word) run = &FirstPieceReaching(block, *run, in_block);
   const int in_run = in_block - run->start;
   const QTextLayout& layout = *run->layout;
   int to = -1;

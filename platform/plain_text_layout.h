@@ -135,7 +135,7 @@ class PlainTextLayout : public QAbstractTextDocumentLayout {
   Run* CaretRun(const QTextBlock& block, int position) const;
   // The first piece whose text reaches `position`, for a word that began in a piece before the
   // caret's (a piece's text runs on past its last line); `run` where there is none.
-  Run& WidestBefore(const QTextBlock& block, Run& run, int position) const;
+  Run& FirstPieceReaching(const QTextBlock& block, Run& run, int position) const;
   void NoteLaidOut(const QTextBlock& block, int number, qreal before) const;
   void WrapLine(QTextLine& line, const QString& text) const;
   [[nodiscard]] qreal TopOf(int number) const;

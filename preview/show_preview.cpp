@@ -2,7 +2,7 @@
 #include "show_preview.h"
 
 #include "app/window_properties.h"
-#include "forms/program_state.h"
+#include "forms/routine_access.h"
 #include "html_view.h"
 #include "notice_page.h"
 #include "page_folder_setting.h"
@@ -11,7 +11,7 @@ namespace vorlanta {
 namespace {
 
 HtmlViewControl* PreviewView() {
-  return dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1));
+  return FindControlAs<HtmlViewControl>(kMainWindow, ids::超文本浏览框1);
 }
 
 // Where the page goes, for the whole run: it remembers which folders it has cleaned.

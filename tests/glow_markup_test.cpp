@@ -12,23 +12,15 @@
 #include "codegen/input_conversion.h"
 #include "codegen/input_conversion_wide.h"
 #include "core/replace_subtext.h"
+#include "tests/window_markup.h"
 
 namespace vorlanta {
 namespace {
 
-const Text kHead(glow::kHeadTemplate);
-const Text kMiddle(glow::kMiddleTemplate);
-const Text kTail(glow::kTailTemplate);
-
-std::string Build(const std::string& input, const std::string& strength, std::int32_t colour,
-                  const Text& middle = kMiddle) {
-  const Text in(input);
-  const Text s(strength);
-  return std::string(BuildGlowMarkup({in, middle, s, colour, kHead, kTail}).view());
-}
+using testing::WindowMarkup;
 
 TEST(GlowMarkup, WorkedExample) {
-  EXPECT_EQ(Build("Glow text\r\nsecond line", "3", 255),
+  EXPECT_EQ(WindowMarkup("Glow text\r\nsecond line", "3", 255),
             "<TABLE style=\"FILTER: glow(color=255, strength=3)\" width=287>"
             "Glow&nbsp;text</P>second&nbsp;line<TBODY></TBODY></TABLE>");
 }
@@ -120,18 +112,18 @@ INSTANTIATE_TEST_SUITE_P(Paths, ConversionPathTest, ::testing::ValuesIn(kConvers
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(GlowMarkup, StrengthGoesInAsTypedAtEveryOne) {
-  EXPECT_EQ(Build("", "", 255),
+  EXPECT_EQ(WindowMarkup("", "", 255),
             "<TABLE style=\"FILTER: glow(color=255, strength=)\" width=287>"
             "<TBODY></TBODY></TABLE>");
-  EXPECT_NE(Build("", "10", 0).find("strength=10)"), std::string::npos);
-  EXPECT_NE(Build("", " 3", 0).find("strength= 3)"), std::string::npos);
+  EXPECT_NE(WindowMarkup("", "10", 0).find("strength=10)"), std::string::npos);
+  EXPECT_NE(WindowMarkup("", " 3", 0).find("strength= 3)"), std::string::npos);
   EXPECT_EQ(std::string(FillStrength(Text("1a11"), Text("10")).view()), "10a1010");
 }
 
 TEST(GlowMarkup, ColourIsSignedDecimal) {
-  EXPECT_NE(Build("", "1", 65280).find("color=65280,"), std::string::npos);
-  EXPECT_NE(Build("", "1", 0).find("color=0,"), std::string::npos);
-  EXPECT_NE(Build("", "1", static_cast<std::int32_t>(0xFF000000U)).find("color=-16777216,"),
+  EXPECT_NE(WindowMarkup("", "1", 65280).find("color=65280,"), std::string::npos);
+  EXPECT_NE(WindowMarkup("", "1", 0).find("color=0,"), std::string::npos);
+  EXPECT_NE(WindowMarkup("", "1", static_cast<std::int32_t>(0xFF000000U)).find("color=-16777216,"),
             std::string::npos);
 }
 

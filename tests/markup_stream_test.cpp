@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "codegen/glow_markup.h"
-#include "codegen/glow_templates.h"
 #include "core/narrow_codec.h"
+#include "tests/window_markup.h"
 
 namespace vorlanta::cli {
 namespace {
@@ -23,12 +22,10 @@ std::string Reference(const std::string& utf8, const MarkupOptions& options) {
     if (utf8[at] == '\n' && (at == 0 || utf8[at - 1] != '\r')) windowed += '\r';
     windowed += utf8[at];
   }
-  const Text input(narrow::FromUtf8(windowed));
-  const Text strength(narrow::FromUtf8(options.strength));
-  const Text markup = BuildGlowMarkup(
-      {input, Text(glow::kMiddleTemplate), strength, options.colour, Text(glow::kHeadTemplate),
-       Text(glow::kTailTemplate), options.modern ? MarkupForm::kModern : MarkupForm::kClassic});
-  return options.narrow ? std::string(markup.view()) : narrow::ToUtf8(markup.view());
+  const std::string markup = testing::WindowMarkup(
+      narrow::FromUtf8(windowed), narrow::FromUtf8(options.strength), options.colour,
+      options.modern ? MarkupForm::kModern : MarkupForm::kClassic);
+  return options.narrow ? markup : narrow::ToUtf8(markup);
 }
 
 std::string Streamed(const std::string& utf8, const MarkupOptions& options,

@@ -11,6 +11,7 @@
 #include "codegen/glow_markup.h"
 #include "codegen/glow_reading.h"
 #include "codegen/glow_templates.h"
+#include "tests/window_markup.h"
 
 namespace vorlanta {
 namespace {
@@ -19,15 +20,10 @@ const Text kHead(glow::kHeadTemplate);
 const Text kMiddle(glow::kMiddleTemplate);
 const Text kTail(glow::kTailTemplate);
 
-std::string Build(const std::string& input, const std::string& strength, std::int32_t colour,
-                  MarkupForm form) {
-  const Text in(input);
-  const Text s(strength);
-  return std::string(BuildGlowMarkup({in, kMiddle, s, colour, kHead, kTail, form}).view());
-}
+using testing::WindowMarkup;
 
 std::string Modern(const std::string& input, const std::string& strength, std::int32_t colour) {
-  return Build(input, strength, colour, MarkupForm::kModern);
+  return WindowMarkup(input, strength, colour, MarkupForm::kModern);
 }
 
 // The DIV's style attribute, as the HTML parser reads it: up to the next double quote.
@@ -39,7 +35,7 @@ std::string WrapperStyle(const std::string& markup) {
 
 TEST(ModernMarkup, IsTheClassicMarkupInsideOneDiv) {
   const std::string input = "Glow \xCA\xC7 text\r\n<b>x</b>";  // 是
-  const std::string classic = Build(input, "3", 255, MarkupForm::kClassic);
+  const std::string classic = WindowMarkup(input, "3", 255, MarkupForm::kClassic);
   const std::string modern = Modern(input, "3", 255);
   const std::string opening =
       "<DIV style=\"text-shadow: " + glow::TextShadowValue(3, "#FF0000") + "\">";
@@ -49,12 +45,39 @@ TEST(ModernMarkup, IsTheClassicMarkupInsideOneDiv) {
 TEST(ModernMarkup, TheHaloCostsTheSameWhateverTheTextAndWithinAFewHundredBytes) {
   for (const int strength : {1, 3, 9, 10, 50, 99}) {
     const std::string s = std::to_string(strength);
-    const std::size_t short_cost = Modern("", s, 65280).size() - Build("", s, 65280, {}).size();
+    const std::size_t short_cost =
+        Modern("", s, 65280).size() - WindowMarkup("", s, 65280, {}).size();
     const std::string long_text(10000, 'x');
-    EXPECT_EQ(Modern(long_text, s, 65280).size() - Build(long_text, s, 65280, {}).size(),
+    EXPECT_EQ(Modern(long_text, s, 65280).size() - WindowMarkup(long_text, s, 65280, {}).size(),
               short_cost);
     EXPECT_GE(short_cost, 250u) << strength;
     EXPECT_LE(short_cost, 320u) << strength;
+  }
+}
+
+// A build handed the opening kept from the builds before it gives what a build afresh gives, as
+// the colour, the strength and the templates change and change back, through a table whose glow
+// cannot be read and one with no filter at all.
+TEST(ModernMarkup, TheKeptOpeningFollowsEveryChangeOfTheTable) {
+  struct Step {
+    const char* strength;
+    std::int32_t colour;
+    const char* head;
+  };
+  const char* const plain_head = "<TABLE style=\"color: red\" width=1 x=";
+  const Step steps[] = {{"3", 255, nullptr},      {"3", 255, nullptr},    {"4", 255, nullptr},
+                        {"4", 65280, nullptr},    {"\"", 65280, nullptr}, {"4", 65280, nullptr},
+                        {"4", 65280, plain_head}, {"4", 65280, nullptr},  {"3", 255, nullptr}};
+  ModernOpeningCache openings;
+  for (const Step& step : steps) {
+    const Text head(step.head == nullptr ? std::string(glow::kHeadTemplate) : step.head);
+    const Text in("\xCA\xC7 a b\r\nc");  // 是
+    const Text s(step.strength);
+    GlowMarkupParts parts{in, kMiddle, s, step.colour, head, kTail, MarkupForm::kModern};
+    const std::string afresh(BuildGlowMarkup(parts).view());
+    parts.openings = &openings;
+    EXPECT_EQ(std::string(BuildGlowMarkup(parts).view()), afresh)
+        << step.strength << " " << step.colour << " " << head.view();
   }
 }
 

@@ -41,19 +41,22 @@ DEFAULT_TIMEOUT = 90  # seconds; a start of the web engine on a loaded 2-core ma
 SLOW_START = 30
 START_TIMEOUT = 240
 
-# The controls by role, with their places in the window's client area (left, top, width, height).
-CONTROLS = {
-    "preview": (16, 16, 328, 160),        # 超文本浏览框1
-    "input": (16, 184, 328, 96),          # 编辑框1
-    "preview_button": (16, 285, 80, 24),  # 按钮1 预览效果
-    "auto_preview": (104, 285, 72, 24),   # 选择框1 自动预览
-    "strength": (240, 285, 32, 24),       # 编辑框5
-    "colour_picker": (272, 285, 72, 24),  # 颜色选择器1
-    "code": (16, 313, 328, 88),           # 编辑框6
-    "clear": (40, 415, 88, 25),           # 按钮2 清空内容
-    "copy": (129, 415, 88, 25),           # 按钮3 复制代码
-    "home_page": (218, 415, 88, 25),      # 按钮4
-}
+# The program that prints where the window definition puts each control (control_places.cpp).
+CONTROL_PLACES = os.environ.get("VORLANTA_CONTROL_PLACES", "")
+_places = {}
+
+
+def control_place(role):
+    """Where the control of this role (its name in app/window_ids.cpp, such as "copy-button")
+    sits in the window's client area, as the window definition puts it: (left, top, width,
+    height)."""
+    if not _places:
+        listing = subprocess.run([CONTROL_PLACES], capture_output=True, text=True, check=True,
+                                 timeout=60).stdout
+        for line in listing.splitlines():
+            name, *place = line.split()
+            _places[name] = tuple(int(number) for number in place)
+    return _places[role]
 
 
 # Every program that the harness and the scenarios run, with the Debian package that brings it.
@@ -627,8 +630,9 @@ class Session:
     # Input -------------------------------------------------------------------------------
 
     def click(self, control, button=1):
-        """Clicks the middle of the control: with the left button, or 3 for the right one."""
-        left, top, width, height = CONTROLS[control]
+        """Clicks the middle of the control of this role (see control_place): with the left
+        button, or 3 for the right one."""
+        left, top, width, height = control_place(control)
         x, y = left + width // 2, top + height // 2
         # A synchronous move waits for the pointer to move, and for a long time when it is
         # already there, so it starts from the next pixel.

@@ -13,7 +13,6 @@ The scenarios' list: every scenario written in test_e2e.py is one that ctest run
 
 import ast
 import os
-import re
 import shutil
 import socket
 import subprocess
@@ -41,7 +40,7 @@ class ToolCheck(unittest.TestCase):
                 stand_in.write("#!/bin/sh\nexit 1\n")
             os.chmod(path, 0o755)
         env = {"PATH": folder, "VORLANTA_PROGRAM": "/bin/true",
-               "VORLANTA_MARKUP": "/bin/true"}
+               "VORLANTA_MARKUP": "/bin/true", "VORLANTA_CONTROL_PLACES": "/bin/true"}
         done = subprocess.run([sys.executable, os.path.join(HERE, "test_e2e.py"), SCENARIO],
                               env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
                               errors="replace", timeout=300)
@@ -118,9 +117,13 @@ class Registration(unittest.TestCase):
                    for node in tree.body if isinstance(node, ast.ClassDef)
                    for item in node.body
                    if isinstance(item, ast.FunctionDef) and item.name.startswith("test_")}
-        with open(os.path.join(HERE, "CMakeLists.txt"), encoding="utf-8") as lists:
-            registered = set(re.findall(r'"[a-z0-9_]+\|([A-Za-z]+\.test_[a-z0-9_]+)"', lists.read()))
-        self.assertTrue(written, "no scenario found in test_e2e.py")
+        # What tests/e2e/CMakeLists.txt registers with ctest, one e2e.<name> a line.
+        listing = subprocess.run([sys.executable, "-B", os.path.join(HERE, "test_e2e.py"),
+                                  "--list"], stdin=subprocess.DEVNULL, capture_output=True,
+                                 text=True, timeout=60, check=True).stdout.splitlines()
+        names = [line.split("|")[0] for line in listing]
+        registered = {line.split("|")[1] for line in listing}
+        self.assertEqual(len(set(names)), len(names), "one name a scenario")
         self.assertEqual(written - registered, set(), "scenarios that ctest never runs")
         self.assertEqual(registered - written, set(), "registered scenarios that do not exist")
 

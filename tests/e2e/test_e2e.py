@@ -2,9 +2,12 @@
 """End-to-end scenarios: the built program in its own process on a real X server under openbox,
 driven with real input events and read back by other programs.
 
-Run with VORLANTA_PROGRAM (the built vorlanta), VORLANTA_MARKUP (the built vorlanta-markup) and
-VORLANTA_E2E_ARTEFACTS (a folder for the screenshot) in the environment; arguments are unittest's.
-A new scenario opens a Session, acts through its click/type/key/paste, and waits on its readers."""
+Run with VORLANTA_PROGRAM (the built vorlanta), VORLANTA_MARKUP (the built vorlanta-markup),
+VORLANTA_CONTROL_PLACES (the built e2e_control_places) and VORLANTA_E2E_ARTEFACTS (a folder for
+the screenshot) in the environment; arguments are unittest's, or --list for the scenarios' names.
+A new scenario is a test method named with @scenario("its_name"), which ctest then runs as
+e2e.its_name; it opens a Session, acts through its click/type/key/paste, and waits on its
+readers."""
 
 import os
 import re
@@ -27,6 +30,32 @@ PROGRAM = os.environ.get("VORLANTA_PROGRAM", "")
 MARKUP = os.environ.get("VORLANTA_MARKUP", "")
 ARTEFACTS = os.environ.get("VORLANTA_E2E_ARTEFACTS", "")
 HOME_PAGE = os.environ.get("VORLANTA_HOME_PAGE", "")
+
+
+def scenario(name):
+    """Names the scenario for ctest, which runs it as e2e.<name>; every test here has one."""
+    def named(test):
+        test.scenario_name = name
+        return test
+    return named
+
+
+def scenario_listing():
+    """Every scenario as ctest gets it: "name|Class.test" a line (tests/e2e/CMakeLists.txt
+    reads it when the build is configured)."""
+    def tests(suite):
+        for item in suite:
+            yield from tests(item) if isinstance(item, unittest.TestSuite) else [item]
+    names = {}
+    for test in tests(unittest.defaultTestLoader.loadTestsFromModule(sys.modules[__name__])):
+        method = test._testMethodName
+        name = getattr(getattr(test, method), "scenario_name", None)
+        if name is None:
+            sys.exit(f"{test.id()} has no @scenario name")
+        if name in names:
+            sys.exit(f"{test.id()} and {names[name]} are both named {name}")
+        names[name] = f"{type(test).__name__}.{method}"
+    return "".join(f"{name}|{test}\n" for name, test in names.items())
 
 
 def narrow(text):
@@ -73,11 +102,12 @@ class Scenario(unittest.TestCase):
     def copy_code(self):
         """The code box's text as another program gets it after a click on 复制代码."""
         s = self.session
-        s.click("copy")
+        s.click("copy-button")
         return s.clipboard_text()
 
 
 class Start(Scenario):
+    @scenario("start")
     def test_titled_with_the_blurb_in_page_and_preview(self):
         s = self.session
         self.assertEqual(s.title(), "Vorlanta v1.01")
@@ -86,6 +116,7 @@ class Start(Scenario):
 
 
 class Geometry(Scenario):
+    @scenario("window_geometry")
     def test_window_centred_with_its_outer_size(self):
         s = self.session
         width, height = harness.OUTER_SIZE
@@ -96,9 +127,10 @@ class Geometry(Scenario):
 
 
 class Typing(Scenario):
+    @scenario("typing_two_lines")
     def test_two_lines_with_spaces_reach_page_and_preview(self):
         s = self.session
-        s.click("input")
+        s.click("input-box")
         s.type("Glow text\nsecond line")
         s.wait_for_page(b'<TABLE style="FILTER: glow(color=65280, strength=1)" width=287>'
                         b"Glow&nbsp;text</P>second&nbsp;line<TBODY></TBODY></TABLE>")
@@ -107,31 +139,34 @@ class Typing(Scenario):
         if ARTEFACTS:
             s.screenshot(os.path.join(ARTEFACTS, "window.png"))
 
+    @scenario("clipboard_paste")
     def test_chinese_mixed_with_latin_pasted_from_the_clipboard(self):
         s = self.session
         text = "发光 Glow ©€ <b>粗</b>\n第二行 😀 𠀀"
-        s.click("input")
+        s.click("input-box")
         s.paste(text)
         s.wait_for_page(markup(text))
         s.wait_for_preview("发光 Glow ©€ 粗 第二行 😀 𠀀")
 
+    @scenario("strength_box")
     def test_strength_box_takes_two_bytes_into_every_strength(self):
         s = self.session
-        s.click("strength")
+        s.click("strength-box")
         s.key("ctrl+a")
         s.type("123")
         s.wait_for_page(markup("", "--strength", "12"))
 
 
 class AutoPreviewOff(Scenario):
+    @scenario("auto_preview_off")
     def test_typing_leaves_the_page_until_the_preview_button(self):
         s = self.session
         s.wait_for_page(narrow(harness.BLURB))
-        s.click("auto_preview")
+        s.click("auto-preview")
         writes = s.page_writes()
-        s.click("input")
+        s.click("input-box")
         s.type("no preview yet")
-        s.click("preview_button")  # handled after the keys that came before it
+        s.click("preview-button")  # handled after the keys that came before it
         s.wait_for_page(markup("no preview yet"))
         self.assertEqual(writes.count(), 1, "only the button wrote the page")
         writes.close()
@@ -147,10 +182,11 @@ class Palette(Scenario):
     def wait_closed(self, what):
         harness.wait_until(lambda: not self.session.popups(), what)
 
+    @scenario("palette_keyboard")
     def test_colours_chosen_by_keyboard_reach_page_and_preview(self):
         s = self.session
         text = "Glow (red), then blue!"
-        s.click("input")
+        s.click("input-box")
         s.type(text)
         s.wait_for_page(markup(text))
         s.key("Tab")  # from the input box to the colour picker
@@ -164,35 +200,38 @@ class Palette(Scenario):
         self.wait_closed("the palette to close on Return")
         s.wait_for_preview(text)
 
+    @scenario("palette_place")
     def test_palette_opens_below_the_pickers_lower_left_corner(self):
         s = self.session
         harness.wait_for_value(lambda: s.frame_geometry()[2:], harness.OUTER_SIZE,
                                "the window at its outer size")
-        s.click("input")
+        s.click("input-box")
         s.key("Tab")
         palette = self.open_palette("space")[0]
         left, top, _, _ = s.client_geometry()
-        picker_left, picker_top, _, picker_height = harness.CONTROLS["colour_picker"]
+        picker_left, picker_top, _, picker_height = harness.control_place("colour-picker")
         harness.wait_for_value(lambda: s.window_geometry(palette)[:2],
                                (left + picker_left, top + picker_top + picker_height),
                                "the palette's top-left corner")
 
+    @scenario("palette_esc")
     def test_esc_closes_only_the_palette(self):
         s = self.session
-        s.click("input")
+        s.click("input-box")
         s.key("Tab")
         self.open_palette("space")
         s.key("Right", "Escape")  # a highlight moved, then cancelled: the colour stays
         self.wait_closed("the palette to close on Esc")
         self.assertIsNone(s.program.poll(), "the program still runs")
         self.assertTrue(s.window_exists(), "the window is still there")
-        s.click("input")
+        s.click("input-box")
         s.type("still here")
         s.wait_for_page(markup("still here"))
         self.assertIsNone(s.program.poll())
 
 
 class Clipboard(Scenario):
+    @scenario("copy_code")
     def test_copy_code_gives_other_programs_the_code_box_text(self):
         s = self.session
         s.wait_for_page(narrow(harness.BLURB))
@@ -204,14 +243,14 @@ class Clipboard(Scenario):
                            "the copy's note beside the button")
 
         text = "发光 Glow ©€ <b>粗</b>\n第二行 😀 𠀀"
-        s.click("input")
+        s.click("input-box")
         s.paste(text)
         s.wait_for_page(markup(text))
         harness.wait_for_value(self.copy_code, markup_utf8(text),
                                "the markup on the clipboard as UTF-8")
         self.assertNotIn("text/html", s.clipboard_targets())
 
-        s.click("clear")
+        s.click("clear-button")
         s.wait_for_page(markup(""))
         harness.wait_for_value(self.copy_code, markup_utf8(""),
                                "the empty frame on the clipboard")
@@ -286,7 +325,7 @@ class ClipboardAfterExit(Scenario, Records):
     def copy_and_close(self):
         """Pastes the text into the code box in place of its code, copies it and closes."""
         s = self.session
-        s.click("code")
+        s.click("code-box")
         s.key("ctrl+a")
         s.paste(self.TEXT)
         harness.wait_for_value(self.copy_code, self.COPIED,
@@ -301,6 +340,7 @@ class ClipboardAfterExit(Scenario, Records):
         self.assertEqual(harness.said_by_program(os.path.join(s.folder, "program.log")), "",
                          "the program said nothing on the terminal")
 
+    @scenario("clipboard_kept_without_manager")
     def test_without_a_clipboard_manager_a_keeper_serves_it_until_another_program_copies(self):
         records = self.make_records()
         s = self.start(stand_ins={"xclip": file_recorder(records)})
@@ -314,6 +354,7 @@ class ClipboardAfterExit(Scenario, Records):
                            "step 4: the keeper to end once another program owns the clipboard")
         self.assertEqual(s.clipboard_text(), "another program's text".encode())
 
+    @scenario("clipboard_keeper_outside_path")
     def test_a_keeper_outside_the_path_is_found_where_its_package_puts_it(self):
         path = os.pathsep.join(folder for folder in os.environ.get("PATH", "").split(os.pathsep)
                                if folder and not os.path.exists(os.path.join(folder, "xclip")))
@@ -326,6 +367,7 @@ class ClipboardAfterExit(Scenario, Records):
             self.assertEqual(cmdline.read().split(b"\0")[0], b"/usr/bin/xclip",
                              "step 3: the keeper from /usr/bin")
 
+    @scenario("clipboard_keeper_never_serves")
     def test_a_keeper_that_never_serves_does_not_hold_the_end(self):
         records = self.make_records()
         s = self.start(stand_ins={"xclip": file_recorder(records, sleep=True)})
@@ -333,6 +375,7 @@ class ClipboardAfterExit(Scenario, Records):
         self.assert_inherits_standard_streams_alone("xclip", "pipe")
         self.assert_nothing_said_and_no_engine_left()
 
+    @scenario("clipboard_kept_by_manager")
     def test_a_clipboard_manager_takes_it_over(self):
         s = self.start()
         manager = s.start_beside(["xfce4-clipman"], "clipman.log")
@@ -378,17 +421,18 @@ class ModernForm(Scenario):
 
     def choose_modern_form(self):
         s = self.session
-        s.click("code", button=3)
+        s.click("code-box", button=3)
         harness.wait_until(self.menus, "the code box's context menu to open")
         s.key("m")
         harness.wait_until(lambda: not self.menus(), "the context menu to close")
 
+    @scenario("modern_form_in_browsers")
     def test_the_copied_modern_code_glows_in_real_browsers_and_the_classic_one_does_not(self):
         s = self.session
         text = "发光 Glow ©€\n第二行 <b>粗</b>"
-        s.click("input")
+        s.click("input-box")
         s.paste(text)
-        s.click("strength")
+        s.click("strength-box")
         s.key("ctrl+a")
         s.type("3")
         s.wait_for_page(markup(text, "--strength", "3"))
@@ -423,21 +467,22 @@ class ModernForm(Scenario):
 
 
 class ClearWithoutAutoPreview(Scenario):
+    @scenario("clear_auto_preview_off")
     def test_clear_leaves_the_page_until_the_preview_button(self):
         s = self.session
         text = "cleared later"
-        s.click("input")
+        s.click("input-box")
         s.type(text)
         s.wait_for_page(markup(text))
-        s.click("auto_preview")
+        s.click("auto-preview")
         # The copy is handled after the click before it, and after the page was closed.
         harness.wait_for_value(self.copy_code, markup_utf8(text), "the markup copied")
         writes = s.page_writes()
-        s.click("clear")
+        s.click("clear-button")
         harness.wait_for_value(self.copy_code, markup_utf8(""), "the cleared code copied")
         self.assertEqual(writes.count(), 0, "clearing wrote no page")
         self.assertEqual(s.page_bytes(), markup(text))
-        s.click("preview_button")
+        s.click("preview-button")
         s.wait_for_page(markup(""))
         self.assertEqual(writes.count(), 1, "only the button wrote the page")
         writes.close()
@@ -466,23 +511,26 @@ class HomePage(Scenario, Records):
         with open(path, encoding="utf-8") as record:
             return record.read()
 
+    @scenario("home_page_explorer")
     def test_the_home_page_goes_to_explorer_as_one_argument(self):
         s = self.start(stand_ins={"explorer": self.stand_in(), "xdg-open": self.stand_in()})
-        s.click("home_page")
+        s.click("home-page-button")
         self.assertEqual(self.record("explorer"), f"[{HOME_PAGE}]\n")
         self.assertFalse(os.path.exists(os.path.join(self.records, "xdg-open")))
 
+    @scenario("home_page_inherits_nothing")
     def test_the_home_page_program_inherits_none_of_the_windows_files(self):
         self.records = self.make_records()
         self.start(stand_ins={"explorer": file_recorder(self.records, sleep=True)})
-        self.session.click("home_page")
+        self.session.click("home-page-button")
         self.assert_inherits_standard_streams_alone("explorer", "/dev/null")
 
+    @scenario("home_page_url_opener")
     def test_without_explorer_the_url_opener_gets_the_address(self):
         if shutil.which("explorer"):
             self.skipTest(f"this machine has a program named explorer: {shutil.which('explorer')}")
         s = self.start(stand_ins={"xdg-open": self.stand_in()})
-        s.click("home_page")
+        s.click("home-page-button")
         self.assertEqual(self.record("xdg-open"), f"[{HOME_PAGE}]\n")
         self.assertIsNone(s.program.poll())
 
@@ -509,6 +557,7 @@ class WindowManager(Scenario):
                            f"the frame to fill the screen or the work area {full}")
         return before
 
+    @scenario("maximise")
     def test_maximise_fills_the_screen(self):
         s = self.session
         actions = s.window_property("_NET_WM_ALLOWED_ACTIONS")
@@ -516,12 +565,14 @@ class WindowManager(Scenario):
         self.assertIn("_NET_WM_ACTION_MAXIMIZE_VERT", actions)
         self.maximise()
 
+    @scenario("restore_after_maximise")
     def test_restore_after_maximise_brings_back_size_and_place(self):
         s = self.session
         before = self.maximise()
         self.wmctrl_state("remove,maximized_vert,maximized_horz")
         harness.wait_for_value(s.frame_geometry, before, "the frame back at its size and place")
 
+    @scenario("user_move")
     def test_a_move_by_the_user_stays(self):
         s = self.session
         left, top, width, height = self.shown()
@@ -530,7 +581,7 @@ class WindowManager(Scenario):
         harness.wait_for_value(s.frame_geometry, wanted, "the frame at the place it was moved to")
         # The program has seen the move once it has handled a key typed after it, and openbox
         # has carried out whatever the program asked for by then once it has raised the window.
-        s.click("input")
+        s.click("input-box")
         s.type("m")
         s.wait_for_page(markup("m"))
         self.wmctrl_state("add,above")
@@ -538,6 +589,7 @@ class WindowManager(Scenario):
                            "openbox to raise the window")
         self.assertEqual(s.frame_geometry(), wanted, "the window stays where the user put it")
 
+    @scenario("corner_drag")
     def test_dragging_the_corner_leaves_the_size(self):
         s = self.session
         left, top, width, height = self.shown()
@@ -554,22 +606,25 @@ class WindowManager(Scenario):
 class CommandLine(Scenario):
     start_in_set_up = False
 
+    @scenario("toolkit_options")
     def test_toolkit_options_are_ignored(self):
         s = self.start(arguments=["-qwindowtitle", "HACKED", "-reverse", "-platform",
                                   "offscreen"])
         self.assertEqual(s.title(), harness.TITLE)
-        s.click("input")
+        s.click("input-box")
         s.type("on X")
         s.wait_for_page(markup("on X"))
 
 
 class Closing(Scenario):
+    @scenario("esc_closes")
     def test_esc_closes_the_window_with_status_0(self):
         s = self.session
-        s.click("input")
+        s.click("input-box")
         s.key("Escape")
         self.assertEqual(s.exit_status(), 0)
 
+    @scenario("sigterm_closes")
     def test_sigterm_closes_the_window_with_status_0(self):
         s = self.session
         s.wait_for_page(narrow(harness.BLURB))
@@ -621,6 +676,7 @@ class Wayland(OnCompositor):
     def start(self, **options):
         return self.session(lambda: compositors.SwaySession(PROGRAM, **options))
 
+    @scenario("wayland_typing")
     def test_typed_chinese_and_latin_reach_page_and_preview_in_the_designed_size(self):
         s = self.start()
         harness.wait_for_value(s.client_size, (362, 451), "step 1: the window's client area")
@@ -636,6 +692,7 @@ class Wayland(OnCompositor):
         self.assertEqual(s.exit_status(), 0, "step 5: the close")
         self.assert_said_nothing(s)
 
+    @scenario("wayland_clipboard_after_exit")
     def test_the_copy_stays_after_the_end_with_lf_line_breaks_until_another_program_copies(self):
         s = self.start()
         s.wait_for_page(narrow(harness.BLURB))
@@ -665,6 +722,7 @@ class WaylandThroughXWayland(OnCompositor):
     """The program on sway's XWayland, in a Wayland session: the Wayland clipboard is the one that
     counts, and the X window manager's CLIPBOARD_MANAGER, which keeps nothing, is not trusted."""
 
+    @scenario("wayland_session_through_xwayland")
     def test_the_copy_stays_on_the_wayland_clipboard_after_the_end(self):
         s = self.session(lambda: compositors.SwaySession(
             PROGRAM, env={"QT_QPA_PLATFORM": "xcb"}, xwayland=True))
@@ -732,6 +790,7 @@ class XWayland(OnCompositor):
     def said(self):
         return harness.said_by_program(os.path.join(self.folder, "program.log"))
 
+    @scenario("xwayland_client_area")
     def test_the_client_area_has_its_designed_size_under_westons_window_manager(self):
         weston = self.session(compositors.Weston)
         program = self.start_on(weston, {"DISPLAY": weston.display})
@@ -742,6 +801,7 @@ class XWayland(OnCompositor):
         self.assertEqual(program.wait(timeout=harness.DEFAULT_TIMEOUT), 0)
         self.assertEqual(self.said(), "")
 
+    @scenario("xwayland_without_wayland_platform")
     def test_without_the_toolkits_wayland_platform_it_runs_through_xwayland_or_says_why(self):
         weston = self.session(compositors.Weston)
         cases = [
@@ -788,7 +848,7 @@ class MemoryRunsOut(Scenario):
 
     def paste_lines(self, megabytes):
         s = self.session
-        s.click("input")
+        s.click("input-box")
         s.limit_address_space(self.ROOM)
         s.paste(self.LINE * (megabytes * 1000000 // len(self.LINE.encode())))
         return s.error_box(timeout=300)
@@ -801,12 +861,14 @@ class MemoryRunsOut(Scenario):
         colours = s.window_picture(box, picture_path(s, picture))
         self.assertGreater(colours, 16, "the box is painted: its icon, its text and its button")
 
+    @scenario("out_of_memory_paste")
     def test_a_paste_of_104_mb_shows_the_error_box_until_ok(self):
         box = self.paste_lines(104)
         self.expect_box_painted_and_staying(box, "out-of-memory-box.png")
         self.session.answer(box)
         self.assertEqual(self.session.exit_status(), 255)
 
+    @scenario("out_of_memory_signal")
     def test_a_termination_signal_answers_the_error_box_as_ok_does(self):
         box = self.paste_lines(40)
         self.expect_box_painted_and_staying(box, "out-of-memory-box-40mb.png")
@@ -822,6 +884,7 @@ class AddressSpace(Scenario):
     def refused_start(self, limit):
         return self.start(address_space=limit, main_window=False)
 
+    @scenario("address_space_refused")
     def test_below_what_the_engine_needs_the_error_box_says_so_until_answered(self):
         for limit, answer in ((1 << 30, signal.SIGTERM), (4 << 30, signal.SIGINT),
                               (40 << 30, signal.SIGHUP), (40 << 30, None)):
@@ -841,6 +904,7 @@ class AddressSpace(Scenario):
                               s.logs["program.log"])
                 self.session = None
 
+    @scenario("address_space_enough")
     def test_at_what_the_program_says_the_engine_needs_the_preview_shows_a_large_page(self):
         s = self.refused_start(1 << 30)
         s.error_box()
@@ -853,16 +917,20 @@ class AddressSpace(Scenario):
         s = self.start(address_space=int(needed.group(1)) << 20)
         s.wait_for_preview(normalised(harness.BLURB))
         text = "发光 glow text " * 300000 + "the-end"
-        s.click("input")
+        s.click("input-box")
         s.paste(text)
         harness.wait_until(lambda: "the-end" in (s.preview_text() or ""),
                            "the preview to show the 4 MB page", timeout=240)
 
 
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--list"]:
+        sys.stdout.write(scenario_listing())
+        sys.exit(0)
     # A stopped run still ends its sessions (and their children die with it in any case).
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    for name, value in (("VORLANTA_PROGRAM", PROGRAM), ("VORLANTA_MARKUP", MARKUP)):
+    for name, value in (("VORLANTA_PROGRAM", PROGRAM), ("VORLANTA_MARKUP", MARKUP),
+                        ("VORLANTA_CONTROL_PLACES", harness.CONTROL_PLACES)):
         if not value or not os.access(value, os.X_OK):
             sys.exit(f"{name} must name the built executable")
     missing = harness.missing_tools()

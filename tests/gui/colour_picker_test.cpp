@@ -24,7 +24,6 @@ constexpr int kGreen = 10;  // 绿色, the colour at start
 constexpr int kBlue = 12;   // 蓝色
 
 std::int32_t Colour() { return ReadInteger(ids::颜色选择器1, property::kCurrentColour); }
-std::string Code() { return Bytes(ReadText(ids::编辑框6)); }
 QWidget* Picker() { return WidgetOf(ids::颜色选择器1); }
 ColourPalette* OpenPalette() {
   return qobject_cast<ColourPalette*>(QApplication::activePopupWidget());
@@ -218,7 +217,7 @@ TEST_F(ColourPickerTest, AcceptingRedByMouseAndBlueByKeyboardRebuildsTheCode) {
   ClickEntry(ClickPicker(), kRed);
   EXPECT_EQ(Colour(), 255);
   EXPECT_EQ(Counts().regenerate, 1);
-  EXPECT_NE(Code().find("glow(color=255, strength=1)"), std::string::npos) << Code();
+  EXPECT_NE(CodeBoxText().find("glow(color=255, strength=1)"), std::string::npos) << CodeBoxText();
   EXPECT_EQ(OpenPalette(), nullptr);
 
   Picker()->setFocus();
@@ -230,7 +229,8 @@ TEST_F(ColourPickerTest, AcceptingRedByMouseAndBlueByKeyboardRebuildsTheCode) {
   QTest::keyClick(palette, Qt::Key_Return);
   EXPECT_EQ(Colour(), 16711680);
   EXPECT_EQ(Counts().regenerate, 2);
-  EXPECT_NE(Code().find("glow(color=16711680, strength=1)"), std::string::npos) << Code();
+  EXPECT_NE(CodeBoxText().find("glow(color=16711680, strength=1)"), std::string::npos)
+      << CodeBoxText();
   EXPECT_EQ(FocusedControl(), ids::颜色选择器1) << "the focus comes back to the picker";
 }
 
@@ -242,7 +242,8 @@ TEST_F(ColourPickerTest, AcceptingTheColourAlreadyShownRebuildsEachTime) {
   }
   EXPECT_EQ(Colour(), 65280);
   EXPECT_EQ(Counts().regenerate, 2);
-  EXPECT_NE(Code().find("glow(color=65280, strength=1)"), std::string::npos) << Code();
+  EXPECT_NE(CodeBoxText().find("glow(color=65280, strength=1)"), std::string::npos)
+      << CodeBoxText();
 }
 
 TEST_F(ColourPickerTest, EveryWayOfCancellingKeepsTheValueAndTheWindow) {
@@ -292,7 +293,7 @@ TEST_F(ColourPickerTest, OtherColoursAsksTheDialogFromTheCurrentColour) {
   EXPECT_EQ(asked_with, QColor(0, 255, 0));
   EXPECT_EQ(Colour(), 0x563412) << "0x00BBGGRR of the confirmed colour";
   EXPECT_EQ(Counts().regenerate, 1);
-  EXPECT_NE(Code().find("glow(color=5649426,"), std::string::npos) << Code();
+  EXPECT_NE(CodeBoxText().find("glow(color=5649426,"), std::string::npos) << CodeBoxText();
 
   // Cancelling the dialog, reached by keyboard this time, keeps the value.
   answer.reset();

@@ -100,8 +100,7 @@ TEST_F(EditBoxTest, AfterAWriteWhatTheUserPutsInAtTheStartGoesInInOrder) {
 
 TEST_F(EditBoxTest, ALoneCrStaysOutOfTheParagraphsOfTheMarkup) {
   WriteText(ids::编辑框1, Text("one\rtwo\r\nthree"));
-  EXPECT_NE(Bytes(ReadText(ids::编辑框6)).find(">one\rtwo</P>three<TBODY>"), std::string::npos)
-      << Bytes(ReadText(ids::编辑框6));
+  EXPECT_NE(CodeBoxText().find(">one\rtwo</P>three<TBODY>"), std::string::npos) << CodeBoxText();
   EXPECT_EQ(Box(ids::编辑框1)->document()->blockCount(), 2) << "one paragraph break only";
 }
 
@@ -111,9 +110,9 @@ TEST_F(EditBoxTest, EachChangeByTheUserIsReadAsItIsNow) {
   input->setFocus();
   QTest::keyClick(input, Qt::Key_End);
   QTest::keyClicks(input, QStringLiteral("c"));
-  EXPECT_NE(Bytes(ReadText(ids::编辑框6)).find(">abc<TBODY>"), std::string::npos);
+  EXPECT_NE(CodeBoxText().find(">abc<TBODY>"), std::string::npos);
   QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);  // undo
-  EXPECT_NE(Bytes(ReadText(ids::编辑框6)).find(">ab<TBODY>"), std::string::npos);
+  EXPECT_NE(CodeBoxText().find(">ab<TBODY>"), std::string::npos);
   EXPECT_EQ(Bytes(ReadText(ids::编辑框1)), "ab");
 }
 
@@ -142,7 +141,7 @@ TEST_F(EditBoxTest, APasteGoesInAsPlainTextInOneChange) {
   WriteText(ids::编辑框6, Text());
   const int before = Counts().regenerate;
   Paste(ids::编辑框6, QString::fromUtf8("1\0002", 3));
-  EXPECT_EQ(Bytes(ReadText(ids::编辑框6)), "12");
+  EXPECT_EQ(CodeBoxText(), "12");
   EXPECT_EQ(Counts().regenerate, before);
 }
 
@@ -246,7 +245,7 @@ TEST_F(EditBoxTest, AClickInALongParagraphPutsTheCaretWhereItWasShown) {
         << code->cursorRect().bottom();
   }
   QTest::keyClicks(code, QStringLiteral("#"));
-  const std::string read = Bytes(ReadText(ids::编辑框6));
+  const std::string read = CodeBoxText();
   EXPECT_EQ(read.size(), words.size() + 1);
   EXPECT_NE(read.find('#'), std::string::npos);
 }
@@ -358,7 +357,7 @@ TEST_F(EditBoxTest, KeysAtTheEndOfAParagraphOfMillionsOfCharactersEditItAsAnywhe
            read.compare(0, pasted.size(), pasted) == 0;
   };
   const auto code_ends_with = [](const std::string& end) {
-    return Bytes(ReadText(ids::编辑框6)).ends_with(end + "<TBODY></TBODY></TABLE>");
+    return CodeBoxText().ends_with(end + "<TBODY></TBODY></TABLE>");
   };
   const int rebuilt = Counts().regenerate;
   TypeText(input, QStringLiteral("xyz"));
@@ -492,7 +491,7 @@ TEST_F(EditBoxTest, ALargeTextWrittenOverAnotherHoldsWhatAWholeWriteHolds) {
   WriteText(ids::编辑框6, Text(text));
   QTextCursor(box->document()).insertText(QString(QChar(0xD83D)));
   box->moveCursor(QTextCursor::Start);
-  text = Bytes(ReadText(ids::编辑框6)) + "z";
+  text = CodeBoxText() + "z";
   ASSERT_EQ(text.substr(0, 2), "?a");
   WriteText(ids::编辑框6, Text(text));
   EXPECT_TRUE(box->document()->toRawText() == written_whole(text));

@@ -130,13 +130,13 @@ TEST_F(GlowPixelsTest, TheModernFormShowsTheSameHaloAsTheFilter) {
   for (const char* strength : {"2", "6", "15"}) {
     WriteText(ids::编辑框5, Text(strength));
     WriteText(ids::编辑框1, Narrow("Glow 发光 text"));
-    const std::string classic_code = Bytes(ReadText(ids::编辑框6));
+    const std::string classic_code = CodeBoxText();
     const Halo classic = HaloOfHue(PreviewPixels(std::string("classic-") + strength), 0);
     WriteText(ids::编辑框6,
               Text(Bytes(BuildGlowMarkup({Narrow("Glow 发光 text"), ReadText(ids::编辑框3),
                                           Text(strength), 255, ReadText(ids::编辑框2),
                                           ReadText(ids::编辑框4), MarkupForm::kModern}))));
-    ASSERT_NE(Bytes(ReadText(ids::编辑框6)), classic_code);
+    ASSERT_NE(CodeBoxText(), classic_code);
     const Halo modern = HaloOfHue(PreviewPixels(std::string("modern-") + strength), 0);
     EXPECT_GT(classic.pixels, 100) << strength;
     EXPECT_NEAR(modern.pixels, classic.pixels, classic.pixels / 20) << strength;

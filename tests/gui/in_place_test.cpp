@@ -545,7 +545,7 @@ TEST_F(InPlaceTest, ABurstOfKeysEndsOnTheLastKeysPageWithFewUpdatesSent) {
   // Sent one after another with no event between: no answer of the page's can come meanwhile.
   TypeText(box, typed);
   EXPECT_EQ(Counts().regenerate - rebuilds, typed.size());
-  EXPECT_EQ(ReadFile(PagePath()), Bytes(ReadText(ids::编辑框6))) << "the last key's page file";
+  EXPECT_EQ(ReadFile(PagePath()), CodeBoxText()) << "the last key's page file";
   for (int tries = 0; shown.count() == 0 && tries < 120; ++tries) shown.wait(250);
   ASSERT_EQ(shown.count(), 1) << "the page asked for last is shown, once";
   // The glow puts the lines back into the table, after the text the parser left in front of it.

@@ -13,22 +13,6 @@ namespace {
 
 const std::string kTool = VORLANTA_MARKUP_TOOL;
 
-// Types a UTF-8 text as the user does: one key press a character, Enter at each line break.
-void TypeLikeAUser(QWidget* box, const std::string& utf8) {
-  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  for (const char32_t code_point : text.toUcs4()) {
-    if (code_point == U'\n') {
-      QTest::keyClick(box, Qt::Key_Return);
-      continue;
-    }
-    const QString character = QString::fromUcs4(&code_point, 1);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
-    QApplication::sendEvent(box, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
-    QApplication::sendEvent(box, &release);
-  }
-}
-
 void ReplaceStrength(const QString& strength) {
   auto* box = qobject_cast<QLineEdit*>(WidgetOf(ids::编辑框5));
   box->setFocus();
@@ -62,14 +46,14 @@ TEST_F(MarkupToolAgreementTest, CodeBoxAndPageFileHoldTheGeneratorsNarrowOutput)
     ReplaceStrength(QString::fromLatin1(sample.strength));
     QWidget* input = WidgetOf(ids::编辑框1);
     input->setFocus();
-    TypeLikeAUser(input, sample.text);
+    TypeText(input, QString::fromStdString(sample.text));
 
     const ChildResult tool = RunChild(
         kTool,
         {"--narrow", "--colour", std::to_string(sample.colour), "--strength", sample.strength},
         sample.text);
     ASSERT_EQ(tool.status, 0) << tool.err;
-    EXPECT_EQ(Bytes(ReadText(ids::编辑框6)), tool.out);
+    EXPECT_EQ(CodeBoxText(), tool.out);
     EXPECT_EQ(ReadFile(PagePath()), tool.out) << "the page file the preview shows";
   }
 }
@@ -94,7 +78,7 @@ TEST_F(MarkupToolAgreementTest, APastedTextKeepsEveryCharacterItHolds) {
 
     const ChildResult tool = RunChild(kTool, {"--narrow"}, text);
     ASSERT_EQ(tool.status, 0) << tool.err;
-    EXPECT_EQ(Bytes(ReadText(ids::编辑框6)), tool.out);
+    EXPECT_EQ(CodeBoxText(), tool.out);
     EXPECT_EQ(ReadFile(PagePath()), tool.out) << "the page file the preview shows";
 
     QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);

@@ -17,28 +17,16 @@
 
 #include "app/regenerate_code.h"
 #include "codegen/glow_markup.h"
-#include "codegen/glow_templates.h"
 #include "page_probe.h"
 #include "platform/toolkit_text.h"
 #include "tests/child_process.h"
+#include "tests/window_markup.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {
 namespace {
 
 const QString kEntry = QString::fromUtf8("现代浏览器格式(&M)");
-
-std::string Code() { return Bytes(ReadText(ids::编辑框6)); }
-
-// What the window's builder gives for these controls' texts, in the form asked for.
-std::string Expected(const Text& input, const std::string& strength, std::int32_t colour,
-                     MarkupForm form) {
-  const Text head(glow::kHeadTemplate);
-  const Text middle(glow::kMiddleTemplate);
-  const Text tail(glow::kTailTemplate);
-  const Text s(strength);
-  return Bytes(BuildGlowMarkup({input, middle, s, colour, head, tail, form}));
-}
 
 QAction* EntryOf(QMenu& menu) {
   for (QAction* action : menu.actions()) {
@@ -97,23 +85,23 @@ TEST_F(ModernFormEntryTest, TheMenuKeepsTheBoxEntriesAndOffersTheFormUnticked) {
 TEST_F(ModernFormEntryTest, TickingRebuildsAtOnceAndEveryLaterRebuildKeepsTheForm) {
   const Text input = Narrow("发光 Glow ©€\r\n第二行");
   WriteText(ids::编辑框1, input);
-  ASSERT_EQ(Code(), Expected(input, "1", 65280, MarkupForm::kClassic));
+  ASSERT_EQ(CodeBoxText(), WindowMarkup(input.view(), "1", 65280, MarkupForm::kClassic));
 
   ToggleEntryByItsKey();
   EXPECT_TRUE(EntryTicked());
-  EXPECT_EQ(Code(), Expected(input, "1", 65280, MarkupForm::kModern));
-  EXPECT_EQ(ReadFile(PagePath()), Code()) << "auto-preview shows the rebuilt code";
+  EXPECT_EQ(CodeBoxText(), WindowMarkup(input.view(), "1", 65280, MarkupForm::kModern));
+  EXPECT_EQ(ReadFile(PagePath()), CodeBoxText()) << "auto-preview shows the rebuilt code";
 
   WriteText(ids::编辑框5, Text("7"));
-  EXPECT_EQ(Code(), Expected(input, "7", 65280, MarkupForm::kModern));
+  EXPECT_EQ(CodeBoxText(), WindowMarkup(input.view(), "7", 65280, MarkupForm::kModern));
   WriteProperty(kMainWindow, ids::颜色选择器1, property::kCurrentColour, property::kWholeProperty,
                 255);
   RegenerateOnColourChanged();
-  EXPECT_EQ(Code(), Expected(input, "7", 255, MarkupForm::kModern));
+  EXPECT_EQ(CodeBoxText(), WindowMarkup(input.view(), "7", 255, MarkupForm::kModern));
 
   ToggleEntryByItsKey();
   EXPECT_FALSE(EntryTicked());
-  EXPECT_EQ(Code(), Expected(input, "7", 255, MarkupForm::kClassic));
+  EXPECT_EQ(CodeBoxText(), WindowMarkup(input.view(), "7", 255, MarkupForm::kClassic));
 }
 
 TEST_F(ModernFormEntryTest, TheGeneratorGivesTheCodeBoxesModernForm) {
@@ -124,7 +112,7 @@ TEST_F(ModernFormEntryTest, TheGeneratorGivesTheCodeBoxesModernForm) {
   const ChildResult tool =
       RunChild(VORLANTA_MARKUP_TOOL, {"--narrow", "--modern", "--strength", "12"}, typed);
   ASSERT_EQ(tool.status, 0) << tool.err;
-  EXPECT_EQ(Code(), tool.out);
+  EXPECT_EQ(CodeBoxText(), tool.out);
 }
 
 TEST_F(ModernFormEntryTest, AHandEditStaysUntilTheNextRebuild) {
@@ -132,11 +120,11 @@ TEST_F(ModernFormEntryTest, AHandEditStaysUntilTheNextRebuild) {
   WriteText(ids::编辑框6, Text("<p>by hand</p>"));
   QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton);
   EXPECT_EQ(ReadFile(PagePath()), "<p>by hand</p>");
-  EXPECT_EQ(Code(), "<p>by hand</p>");
+  EXPECT_EQ(CodeBoxText(), "<p>by hand</p>");
   QWidget* input = WidgetOf(ids::编辑框1);
   input->setFocus();
   QTest::keyClicks(input, QStringLiteral("x"));
-  EXPECT_EQ(Code(), Expected(Text("x"), "1", 65280, MarkupForm::kModern));
+  EXPECT_EQ(CodeBoxText(), WindowMarkup("x", "1", 65280, MarkupForm::kModern));
 }
 
 TEST_F(ModernFormEntryTest, ANewlyLoadedWindowStartsWithTheClassicForm) {
@@ -147,7 +135,7 @@ TEST_F(ModernFormEntryTest, ANewlyLoadedWindowStartsWithTheClassicForm) {
   ASSERT_TRUE(LoadWindow(kMainWindow));
   EXPECT_FALSE(EntryTicked());
   WriteText(ids::编辑框1, Text("a"));
-  EXPECT_EQ(Code(), Expected(Text("a"), "1", 65280, MarkupForm::kClassic));
+  EXPECT_EQ(CodeBoxText(), WindowMarkup("a", "1", 65280, MarkupForm::kClassic));
 }
 
 TEST_F(ModernFormEntryTest, TheCodeBoxTooltipNamesTheEntryInOneLine) {
@@ -189,9 +177,11 @@ TEST_P(ModernFormPreviewTest, TheModernFormCarriesTheHaloThatThePreviewPaintsFor
   const Text input = Narrow("Glow 发光");
   const std::string strength = GetParam().strength;
   const std::int32_t colour = GetParam().colour;
-  ASSERT_TRUE(ShowInPreview(Text(Expected(input, strength, colour, MarkupForm::kClassic))));
+  ASSERT_TRUE(
+      ShowInPreview(Text(WindowMarkup(input.view(), strength, colour, MarkupForm::kClassic))));
   const QStringList classic = RunInPage(kHaloProbe).split(QStringLiteral(" | "));
-  ASSERT_TRUE(ShowInPreview(Text(Expected(input, strength, colour, MarkupForm::kModern))));
+  ASSERT_TRUE(
+      ShowInPreview(Text(WindowMarkup(input.view(), strength, colour, MarkupForm::kModern))));
   const QStringList modern = RunInPage(kHaloProbe).split(QStringLiteral(" | "));
   ASSERT_EQ(classic.size(), 4);
   ASSERT_EQ(modern.size(), 4);
@@ -240,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Strengths, ModernFormPreviewTest, ::testing::ValuesIn(k
 
 TEST_F(ModernFormPreviewTest, TheUnreadableQuoteGivesNoHaloInEitherForm) {
   const Text input("a");
-  ASSERT_TRUE(ShowInPreview(Text(Expected(input, "\"", 255, MarkupForm::kModern))));
+  ASSERT_TRUE(ShowInPreview(Text(WindowMarkup(input.view(), "\"", 255, MarkupForm::kModern))));
   EXPECT_EQ(RunInPage(kHaloProbe).split(QStringLiteral(" | ")).value(1), QStringLiteral("none"));
 }
 
@@ -311,9 +301,7 @@ void ExpectGlowOnTheFragmentAlone(const QString& nodes_seen, const char* where) 
 
 TEST_P(ModernFormPlacesTest, TheFragmentGlowsAndThePageAroundItDoesNot) {
   const PlaceCase& place = GetParam();
-  const std::string fragment = Bytes(
-      BuildGlowMarkup({Text(), Text(glow::kMiddleTemplate), Text("4"), 255,
-                       Text(glow::kHeadTemplate), Text(glow::kTailTemplate), MarkupForm::kModern}));
+  const std::string fragment = WindowMarkup("", "4", 255, MarkupForm::kModern);
   // The typed text stands right after the opening table tag.
   const std::size_t typed_at = fragment.find("<TBODY>");
   const Text page(std::string(place.before) + fragment.substr(0, typed_at) +

@@ -39,7 +39,7 @@ void ClickPreview() { QTest::mouseClick(WidgetOf(ids::按钮1), Qt::LeftButton);
 using PreviewTest = WindowTest;
 
 TEST_F(PreviewTest, StartWritesTheBlurbAndSendsTheViewToIt) {
-  const std::string expected = Bytes(ReadText(ids::编辑框6));
+  const std::string expected = CodeBoxText();
   EXPECT_EQ(ReadFile(PagePath()), expected) << "no byte-order mark, header or terminator";
   EXPECT_EQ(Page()->requestedUrl(), PageUrl(QString::fromStdString(PagePath())));
 }
@@ -122,7 +122,7 @@ TEST_F(PreviewTest, APageThisUserMayNotWriteGoesIntoTheUsersOwnFolder) {
                                  "<p id=t>用户的 folder: 发光 &amp; 𠀋</p>"));
   ClickPreview();
   EXPECT_EQ(ReadFile(PagePath()), "older");
-  EXPECT_EQ(ReadFile(own_page), Bytes(ReadText(ids::编辑框6)));
+  EXPECT_EQ(ReadFile(own_page), CodeBoxText());
   EXPECT_EQ(fs::status(runtime / "vorlanta").permissions(), fs::perms::owner_all);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(
@@ -134,7 +134,7 @@ TEST_F(PreviewTest, APageThisUserMayNotWriteGoesIntoTheUsersOwnFolder) {
   fs::permissions(PagePath(), fs::perms::owner_read | fs::perms::owner_write);
   WriteText(ids::编辑框1, Narrow("back 回来"));
   EXPECT_TRUE(PreviewTextWith(QString::fromUtf8("回来")).contains(QString::fromUtf8("回来")));
-  EXPECT_EQ(ReadFile(PagePath()), Bytes(ReadText(ids::编辑框6)));
+  EXPECT_EQ(ReadFile(PagePath()), CodeBoxText());
 }
 
 // A write that cannot be made beside the executable nor in the user's own folder shows why in
@@ -162,7 +162,7 @@ TEST_F(PreviewTest, ARefusedWriteSaysWhyInThePreviewWithoutABox) {
   fs::permissions(PagePath(), fs::perms::owner_read | fs::perms::owner_write);
   WriteText(ids::编辑框1, Narrow("back 回来"));
   EXPECT_TRUE(PreviewTextWith(QString::fromUtf8("回来")).contains(QString::fromUtf8("回来")));
-  EXPECT_EQ(ReadFile(PagePath()), Bytes(ReadText(ids::编辑框6)));
+  EXPECT_EQ(ReadFile(PagePath()), CodeBoxText());
 }
 
 // A page that is in use elsewhere is not written around: the preview says so.
@@ -247,7 +247,7 @@ TEST_F(PreviewTest, AutoPreviewFollowsEveryRebuildOnlyWhileTicked) {
   QTest::keyClicks(input, QStringLiteral("a"));
   EXPECT_EQ(Counts().regenerate, 1);
   EXPECT_EQ(Counts().show_preview, 2);
-  EXPECT_EQ(ReadFile(PagePath()), Bytes(ReadText(ids::编辑框6)));
+  EXPECT_EQ(ReadFile(PagePath()), CodeBoxText());
 
   QTest::mouseClick(WidgetOf(ids::选择框1), Qt::LeftButton);  // untick: nothing happens yet
   EXPECT_EQ(Counts().show_preview, 2);
@@ -269,7 +269,7 @@ TEST_F(PreviewTest, PreviewButtonWritesTheCodeBoxAsItIsWithoutRebuilding) {
   const int rebuilds = Counts().regenerate;
   ClickPreview();
   EXPECT_EQ(Counts().regenerate, rebuilds);
-  EXPECT_EQ(ReadFile(PagePath()), Bytes(ReadText(ids::编辑框6)));
+  EXPECT_EQ(ReadFile(PagePath()), CodeBoxText());
   EXPECT_EQ(ReadFile(PagePath()).back(), '!');
 }
 

@@ -12,8 +12,6 @@ namespace {
 const std::string kHead(glow::kHeadTemplate);
 const std::string kTail(glow::kTailTemplate);
 
-std::string Code() { return Bytes(ReadText(ids::编辑框6)); }
-
 void SetColour(std::int32_t colour) {
   WriteProperty(kMainWindow, ids::颜色选择器1, property::kCurrentColour, property::kWholeProperty,
                 colour);
@@ -30,7 +28,7 @@ TEST_F(RegenerateCodeTest, WorkedExampleTypedIntoTheInputBox) {
   QTest::keyClicks(input, QStringLiteral("Glow text"));
   QTest::keyClick(input, Qt::Key_Return);
   QTest::keyClicks(input, QStringLiteral("second line"));
-  EXPECT_EQ(Code(),
+  EXPECT_EQ(CodeBoxText(),
             kHead + "255, strength=3)\" width=287>Glow&nbsp;text</P>second&nbsp;line" + kTail);
 }
 
@@ -38,13 +36,13 @@ TEST_F(RegenerateCodeTest, EmptyInputGivesTheFrameAlone) {
   SetColour(255);
   WriteText(ids::编辑框5, Text("3"));
   WriteText(ids::编辑框1, Text());
-  EXPECT_EQ(Code(), kHead + "255, strength=3)\" width=287>" + kTail);
+  EXPECT_EQ(CodeBoxText(), kHead + "255, strength=3)\" width=287>" + kTail);
 }
 
 TEST_F(RegenerateCodeTest, ChineseInputBesideSpacesAndLineBreaks) {
   WriteText(ids::编辑框1, Narrow("发光 文字\r\n第二行 "));
-  EXPECT_EQ(Code(), kHead + "65280, strength=1)\" width=287>" +
-                        Bytes(Narrow("发光&nbsp;文字</P>第二行&nbsp;")) + kTail);
+  EXPECT_EQ(CodeBoxText(), kHead + "65280, strength=1)\" width=287>" +
+                               Bytes(Narrow("发光&nbsp;文字</P>第二行&nbsp;")) + kTail);
 }
 
 TEST_F(RegenerateCodeTest, StrengthGoesInAsTypedAtEveryOneOfTheMiddle) {
@@ -56,11 +54,12 @@ TEST_F(RegenerateCodeTest, StrengthGoesInAsTypedAtEveryOneOfTheMiddle) {
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, QString::fromLatin1(strength));
-    EXPECT_NE(Code().find(expected), std::string::npos) << strength << " in " << Code();
+    EXPECT_NE(CodeBoxText().find(expected), std::string::npos)
+        << strength << " in " << CodeBoxText();
   }
   WriteText(ids::编辑框3, Text("[1|1]"));  // the templates are read afresh on every run
   WriteText(ids::编辑框5, Text("10"));
-  EXPECT_EQ(Code(), kHead + "65280[10|10]" + kTail);
+  EXPECT_EQ(CodeBoxText(), kHead + "65280[10|10]" + kTail);
 }
 
 TEST_F(RegenerateCodeTest, CodeBoxEditedByHandIsReplacedWholeByTheNextRun) {
@@ -69,7 +68,7 @@ TEST_F(RegenerateCodeTest, CodeBoxEditedByHandIsReplacedWholeByTheNextRun) {
   QTest::keyClicks(code, QStringLiteral("hand"));
   EXPECT_EQ(Counts().regenerate, 0);
   WriteText(ids::编辑框1, Text("a"));
-  EXPECT_EQ(Code(), kHead + "65280, strength=1)\" width=287>a" + kTail);
+  EXPECT_EQ(CodeBoxText(), kHead + "65280, strength=1)\" width=287>a" + kTail);
 }
 
 }  // namespace

@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 const std::string kEmptyFrame =
     "<TABLE style=\"FILTER: glow(color=65280, strength=1)\" width=287><TBODY></TBODY></TABLE>";
 
-std::string Code() { return Bytes(ReadText(ids::编辑框6)); }
-
 void Click(ControlId button) { QTest::mouseClick(WidgetOf(button), Qt::LeftButton); }
 
 using ClearInputTest = WindowTest;
@@ -31,7 +29,7 @@ using ClearInputTest = WindowTest;
 TEST_F(ClearInputTest, FromTheStartItRebuildsTheFrameAndThePreview) {
   Click(ids::按钮2);
   EXPECT_EQ(Counts().regenerate, 1) << "the write raises TextChanged although nothing changed";
-  EXPECT_EQ(Code(), kEmptyFrame);
+  EXPECT_EQ(CodeBoxText(), kEmptyFrame);
   EXPECT_EQ(Counts().show_preview, 2) << "Created, then the auto-preview";
   EXPECT_EQ(ReadFile(PagePath()), kEmptyFrame);
 }
@@ -43,7 +41,7 @@ TEST_F(ClearInputTest, WithAutoPreviewOffOnlyTheCodeIsRebuilt) {
   WriteText(ids::编辑框1, Narrow("你好 world"));
   Click(ids::按钮2);
   EXPECT_EQ(Bytes(ReadText(ids::编辑框1)), "");
-  EXPECT_EQ(Code(), kEmptyFrame);
+  EXPECT_EQ(CodeBoxText(), kEmptyFrame);
   EXPECT_EQ(Counts().show_preview, 1) << "only Created showed the preview";
   EXPECT_EQ(ReadFile(PagePath()), page_at_start);
 }
@@ -92,7 +90,7 @@ TEST_F(CopyCodeTest, TheClipboardHoldsExactlyTheCodeBoxText) {
   for (const Case& c : cases) {
     c.prepare();
     Click(ids::按钮3);
-    EXPECT_EQ(ClipboardBytes(), WithLfLineBreaks(Code())) << c.name;
+    EXPECT_EQ(ClipboardBytes(), WithLfLineBreaks(CodeBoxText())) << c.name;
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{"text/plain"})
         << c.name << ": plain text only, nothing left of before";
   }
@@ -107,7 +105,7 @@ TEST_F(CopyCodeTest, TheBlurbIsCopiedWithLfLineBreaks) {
   EXPECT_TRUE(text.startsWith(QStringLiteral("\n Vorlanta"))) << text.toStdString();
   EXPECT_TRUE(text.endsWith(QStringLiteral("\n\n")));
   EXPECT_FALSE(text.contains(QLatin1Char('\r'))) << text.toStdString();
-  EXPECT_EQ(Bytes(ReadText(ids::编辑框6)).substr(0, 2), "\r\n") << "the box keeps CR LF";
+  EXPECT_EQ(CodeBoxText().substr(0, 2), "\r\n") << "the box keeps CR LF";
 }
 
 // The brief note beside a button, as the tooltip bubble shows it; empty when none is up within

@@ -42,7 +42,7 @@ RoutineCounts& Counts() {
 }
 
 ProgramParts CountingParts() {
-  ProgramParts parts = StandardParts();
+  ProgramParts parts = VorlantaParts();
   AddPreviewParts(parts);
   parts.routines[std::string(routine::kRegenerateCode)] = &CountingRegenerate;
   parts.routines[std::string(routine::kRegenerateOnStrength)] = &CountingRegenerateOnStrength;
@@ -58,7 +58,7 @@ QWidget* WidgetOf(ShownControl control) {
 }
 
 HtmlViewControl* HtmlView() {
-  return dynamic_cast<HtmlViewControl*>(FindControl(kMainWindow, ids::超文本浏览框1));
+  return FindControlAs<HtmlViewControl>(kMainWindow, ids::超文本浏览框1);
 }
 
 ShownControl FocusedControl() {
@@ -69,10 +69,15 @@ ShownControl FocusedControl() {
 }
 
 void TypeText(QWidget* widget, const QString& text) {
-  for (const QChar character : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+  for (const char32_t code_point : text.toUcs4()) {
+    if (code_point == U'\n') {
+      QTest::keyClick(widget, Qt::Key_Return);
+      continue;
+    }
+    const QString character = QString::fromUcs4(&code_point, 1);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
     QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
     QApplication::sendEvent(widget, &release);
   }
 }

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/standard_parts.h"
+#include "app/vorlanta_parts.h"
 #include "app/window_ids.h"
 #include "app/window_properties.h"
 #include "core/narrow_codec.h"
@@ -17,6 +17,7 @@
 #include "forms/keyboard.h"
 #include "forms/program.h"
 #include "forms/program_state.h"
+#include "forms/routine_access.h"
 #include "forms/window_loader.h"
 #include "preview/html_view.h"
 #include "preview/preview_parts.h"
@@ -36,6 +37,8 @@ ProgramParts CountingParts();
 // A text given in UTF-8, in the program's narrow code page.
 inline Text Narrow(const std::string& utf8) { return Text(narrow::FromUtf8(utf8)); }
 inline std::string Bytes(const Text& text) { return std::string(text.view()); }
+// The code box's text as the program holds it: narrow bytes with CR LF line breaks.
+inline std::string CodeBoxText() { return Bytes(ReadText(ids::编辑框6)); }
 
 // A control as a failing test shows it: by its name and role, not its number.
 struct ShownControl {
@@ -55,7 +58,9 @@ HtmlViewControl* HtmlView();
 // The control that holds the keyboard focus now; 0 when none of ours does.
 ShownControl FocusedControl();
 
-// Types each character as a key press carrying its text, as an input method would.
+// Types a text as the user does: each character (a whole code point, also one beyond the first
+// plane) as a key press carrying its text, as an input method sends it, and Enter at each line
+// break.
 void TypeText(QWidget* widget, const QString& text);
 
 std::string ReadFile(const std::filesystem::path& path);

@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "forms/event_delivery.h"
-#include "forms/main_window.h"
+#include "forms/top_level_window.h"
 #include "window_fixture.h"
 
 namespace vorlanta::testing {
@@ -23,7 +23,7 @@ const std::string kBlurbUtf8 =
     "\r\n Vorlanta是一款新手站长必备的实用的工具\r\n "
     "它可以使你避免为了要找某种文字颜色代码而无从下手。\r\n\r\n";
 
-MainWindow* Window() { return qobject_cast<MainWindow*>(WidgetOf(ids::编辑框1)->window()); }
+TopLevelWindow* Window() { return qobject_cast<TopLevelWindow*>(WidgetOf(ids::编辑框1)->window()); }
 
 using WindowStartTest = WindowTest;
 
@@ -32,7 +32,7 @@ TEST_F(WindowStartTest, ControlsHoldTheirInitialState) {
   EXPECT_EQ(Bytes(ReadText(ids::编辑框5)), "1");
   EXPECT_EQ(ReadInteger(ids::颜色选择器1, property::kCurrentColour), 65280);
   EXPECT_EQ(ReadInteger(ids::选择框1, property::kTicked), 1);
-  EXPECT_EQ(Bytes(ReadText(ids::编辑框6)), Bytes(Narrow(kBlurbUtf8)));
+  EXPECT_EQ(CodeBoxText(), Bytes(Narrow(kBlurbUtf8)));
   EXPECT_EQ(Bytes(ReadText(ids::编辑框2)), "<TABLE style=\"FILTER: glow(color=");
   EXPECT_EQ(Bytes(ReadText(ids::编辑框3)), ", strength=1)\" width=287>");
   EXPECT_EQ(Bytes(ReadText(ids::编辑框4)), "<TBODY></TBODY></TABLE>");
@@ -62,7 +62,7 @@ TEST_F(WindowStartTest, CaptionsAndTitleAreTheDefinitions) {
 }
 
 TEST_F(WindowStartTest, WindowIsCentredWithItsOuterSizeAndFixedFrame) {
-  MainWindow* window = Window();
+  TopLevelWindow* window = Window();
   const QRect frame = window->frameGeometry();
   EXPECT_EQ(frame.size(), QSize(364, 476));
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -109,7 +109,7 @@ TEST_F(WindowStartTest, EveryWidgetCanBeFoundByItsRole) {
 }
 
 TEST_F(WindowStartTest, AResizeInTheNormalStateIsUndone) {
-  MainWindow* window = Window();
+  TopLevelWindow* window = Window();
   const QSize size = window->size();
   window->resize(size + QSize(120, 80));  // as a drag of the border would
   QTRY_COMPARE(window->size(), size);
@@ -131,7 +131,7 @@ TEST_F(WindowStartTest, ControlsLieWhereTheDefinitionPutsThem) {
 }
 
 TEST_F(WindowStartTest, TemplateBoxesStayHiddenEvenMaximisedYetReadable) {
-  MainWindow* window = Window();
+  TopLevelWindow* window = Window();
   window->showMaximized();
   // The platform gives the maximised window the whole screen in an event of its own.
   const auto fills_the_screen = [window] {
@@ -152,12 +152,12 @@ TEST_F(EventDeliveryTest, EachWriteRaisesTextChangedExactlyOnceAndNests) {
   WriteText(ids::编辑框1, Text("x"));
   EXPECT_EQ(Counts().regenerate, 1);
   // The routine has run to its end before the write returned.
-  EXPECT_NE(Bytes(ReadText(ids::编辑框6)).find(">x<TBODY>"), std::string::npos);
+  EXPECT_NE(CodeBoxText().find(">x<TBODY>"), std::string::npos);
   WriteText(ids::编辑框1, Text("x"));  // the same text again
   EXPECT_EQ(Counts().regenerate, 2);
   WriteText(ids::编辑框6, Text("by hand"));  // no routine is bound to the code box
   EXPECT_EQ(Counts().regenerate, 2);
-  EXPECT_EQ(Bytes(ReadText(ids::编辑框6)), "by hand");
+  EXPECT_EQ(CodeBoxText(), "by hand");
   WriteText(ids::编辑框5, Text("3"));
   EXPECT_EQ(Counts().regenerate, 3);
 }
@@ -293,7 +293,7 @@ TEST_F(KeyboardTest, APasteIntoTheStrengthBoxTakesWhatFitsFromItsStart) {
   QGuiApplication::clipboard()->setText(QStringLiteral("345"));
   QTest::keyClick(strength, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Bytes(ReadText(ids::编辑框5)), "39") << "before the digit that was there";
-  EXPECT_NE(Bytes(ReadText(ids::编辑框6)).find("strength=39)"), std::string::npos);
+  EXPECT_NE(CodeBoxText().find("strength=39)"), std::string::npos);
   WriteText(ids::编辑框5, Text("5"));
   strength->setFocus();
   strength->home(false);

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QResizeEvent>
 
-#include "forms/main_window.h"
+#include "forms/top_level_window.h"
 #include "platform/window_position.h"
 #include "window_fixture.h"
 
@@ -33,13 +33,13 @@ class ResizeWatch : public QObject {
 
 class WindowOnXTest : public XServerWindowTest {
  protected:
-  static MainWindow* Window() {
-    return qobject_cast<MainWindow*>(WidgetOf(ids::编辑框1)->window());
+  static TopLevelWindow* Window() {
+    return qobject_cast<TopLevelWindow*>(WidgetOf(ids::编辑框1)->window());
   }
 };
 
 TEST_F(WindowOnXTest, ASizeTheServerCarriedOutIsUndoneInPlace) {
-  MainWindow* window = Window();
+  TopLevelWindow* window = Window();
   QTRY_VERIFY(platform::ClientSizeOnScreen(window).has_value());
   QTRY_COMPARE(*platform::ClientSizeOnScreen(window), window->size());
   const QSize own = window->size();

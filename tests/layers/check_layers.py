@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Checks the source tree's layers: a folder includes only folders below it, and inside each
-folder the modules (a header with its source) include one another without a cycle.
+"""Checks the source tree's layers: a folder includes only folders below it, no folder includes
+another's private header, and inside each folder the modules (a header with its source) include
+one another without a cycle.
 
 Usage: check_layers.py SOURCE_DIR. Prints each fault on a line of its own and exits with 1 when
 there is one."""
@@ -19,6 +20,9 @@ BELOW = {
     "preview": ["core", "codegen", "platform", "forms", "app"],
     "cli": ["core", "codegen"],
 }
+# Headers private to their folder: the runtime's state is reached from above only through the
+# runtime's interface (property_access.h, routine_access.h).
+PRIVATE = {"forms/program_state.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
@@ -37,6 +41,8 @@ def check_folders(root):
                     top = included.split("/")[0] if "/" in included else folder
                     if top in BELOW and top != folder and top not in allowed:
                         faults.append(f"{folder}/{name} includes {included}, from a layer above")
+                    elif included in PRIVATE and top != folder:
+                        faults.append(f"{folder}/{name} includes {included}, private to {top}/")
     return faults
 
 

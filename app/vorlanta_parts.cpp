@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "standard_parts.h"
+#include "vorlanta_parts.h"
 
+#include "code_box.h"
 #include "forms/standard_kinds.h"
 #include "main_window_data.h"
-#include "markup_form_choice.h"
 #include "program_globals.h"
 #include "regenerate_code.h"
 #include "routine_names.h"
@@ -12,7 +12,7 @@
 
 namespace vorlanta {
 
-ProgramParts StandardParts() {
+ProgramParts VorlantaParts() {
   ProgramParts parts;
   parts.windows = [] {
     std::vector<WindowTemplate> windows;

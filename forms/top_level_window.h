@@ -24,10 +24,10 @@
 
 namespace vorlanta {
 
-class MainWindow : public QWidget {
+class TopLevelWindow : public QWidget {
   Q_OBJECT
  public:
-  MainWindow(WindowId id, const ControlRecord& record);
+  TopLevelWindow(WindowId id, const ControlRecord& record);
 
   [[nodiscard]] WindowId id() const noexcept { return id_; }
   // Places the window so that its outer rectangle, frame included, has the defined size and lies

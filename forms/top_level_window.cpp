@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "main_window.h"
+#include "top_level_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,7 +53,7 @@ constexpr QSize kDesignedFrame(2, 25);
 
 }  // namespace
 
-MainWindow::MainWindow(WindowId id, const ControlRecord& record)
+TopLevelWindow::TopLevelWindow(WindowId id, const ControlRecord& record)
     : QWidget(nullptr, FlagsOf(record.As<WindowProperties>())),
       id_(id),
       fixed_frame_(record.As<WindowProperties>().fixed_frame),
@@ -83,7 +83,7 @@ MainWindow::MainWindow(WindowId id, const ControlRecord& record)
   placing_limit_ = new QTimer(this);
   placing_limit_->setSingleShot(true);
   placing_limit_->setInterval(kPlacingLimit);
-  connect(placing_limit_, &QTimer::timeout, this, &MainWindow::EndPlacing);
+  connect(placing_limit_, &QTimer::timeout, this, &TopLevelWindow::EndPlacing);
   settling_ = new QTimer(this);
   settling_->setSingleShot(true);
   settling_->setInterval(kSettleAfterStateChange);
@@ -94,13 +94,13 @@ MainWindow::MainWindow(WindowId id, const ControlRecord& record)
   size_check_ = new QTimer(this);
   size_check_->setSingleShot(true);
   size_check_->setInterval(kSizeCheckInterval);
-  connect(size_check_, &QTimer::timeout, this, &MainWindow::KeepClientSize);
+  connect(size_check_, &QTimer::timeout, this, &TopLevelWindow::KeepClientSize);
 }
 
 // Window managers offer maximising only to a window that they may resize; so the window keeps its
 // size itself. It cannot be made smaller than its client size, and whatever makes it larger while
 // it is neither maximised nor minimised (a drag of its border) is undone at once.
-void MainWindow::SetClientSize() {
+void TopLevelWindow::SetClientSize() {
   if (fixed_frame_) setMinimumSize(ClientSize());
   RequestClientSize();
 }
@@ -108,16 +108,16 @@ void MainWindow::SetClientSize() {
 // A shown window asks the X server for the size alone. Through the toolkit the request would
 // carry the client's position too, translated by a frame that the toolkit forgets each time the
 // window manager changes it (after a restore, say): sent then, it moves the window by its frame.
-void MainWindow::RequestClientSize() {
+void TopLevelWindow::RequestClientSize() {
   if (!platform::RequestClientSize(this, ClientSize())) resize(ClientSize());
 }
 
-bool MainWindow::InNormalState() const {
+bool TopLevelWindow::InNormalState() const {
   return isVisible() &&
          (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0;
 }
 
-void MainWindow::PlaceCentred() {
+void TopLevelWindow::PlaceCentred() {
   if (placed_) {  // on Wayland, where the compositor chooses the place
     SetClientSize();
     return;
@@ -134,7 +134,7 @@ void MainWindow::PlaceCentred() {
 // The frame's thickness as the window manager has told it; the designed one where a window
 // manager tells none (the toolkit's guess would count a shadow, or a frame of another size); as
 // the toolkit sees it without a window manager.
-QSize MainWindow::FrameExtra() const {
+QSize TopLevelWindow::FrameExtra() const {
   if (const std::optional<QMargins> extents = platform::FrameExtents(this)) {
     return {extents->left() + extents->right(), extents->top() + extents->bottom()};
   }
@@ -143,7 +143,7 @@ QSize MainWindow::FrameExtra() const {
 }
 
 // Where the client area lies inside the frame.
-QPoint MainWindow::ClientOffset() const {
+QPoint TopLevelWindow::ClientOffset() const {
   if (const std::optional<QMargins> extents = platform::FrameExtents(this)) {
     return {extents->left(), extents->top()};
   }
@@ -154,7 +154,7 @@ QPoint MainWindow::ClientOffset() const {
 // not the defined one then, the client size is corrected and the window put back at its place.
 // It is learnt while the window is being placed after it is first shown, in the normal state: a
 // maximised window's frame is another one, which must not set the restored size.
-void MainWindow::FitFrame() {
+void TopLevelWindow::FitFrame() {
   if (!InNormalState() || !placing_) return;
   const QSize extra = FrameExtra();
   if (extra == frame_extra_) return;
@@ -163,12 +163,12 @@ void MainWindow::FitFrame() {
   move(corner_);
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) {
+void TopLevelWindow::closeEvent(QCloseEvent* event) {
   emit Closing();  // nothing can refuse: the window always closes
   event->accept();
 }
 
-void MainWindow::moveEvent(QMoveEvent* event) {
+void TopLevelWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   PlaceInFrame();
   // A window that may not be moved goes back to its place once it has been placed, its frame's
@@ -180,12 +180,12 @@ void MainWindow::moveEvent(QMoveEvent* event) {
   if (isVisible()) RaiseEvent(id_, id_, event::kMoved);
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event) {
+void TopLevelWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   PlaceInFrame();
   if (fixed_frame_ && InNormalState() && size() != ClientSize() && !settling_->isActive()) {
     size_checks_ = 0;
-    QTimer::singleShot(0, this, &MainWindow::KeepClientSize);
+    QTimer::singleShot(0, this, &TopLevelWindow::KeepClientSize);
   }
   if (isVisible()) RaiseEvent(id_, id_, event::kResized);
 }
@@ -195,18 +195,18 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 // once: a later show (after a minimised window is restored, say) places nothing, and the
 // placing ends at the latest after half a minute, so that it never takes back a move of the
 // user's.
-void MainWindow::showEvent(QShowEvent* event) {
+void TopLevelWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous() || placing_ || placed_) return;
   placing_ = true;
   placing_moves_ = 0;
   placing_limit_->start();
   platform::RequestFrameExtents(this);
-  QTimer::singleShot(0, this, &MainWindow::PlaceInFrame);
+  QTimer::singleShot(0, this, &TopLevelWindow::PlaceInFrame);
 }
 
 // The watch goes too: once placed, nothing of the X server's events is wanted any more.
-void MainWindow::EndPlacing() {
+void TopLevelWindow::EndPlacing() {
   placing_ = false;
   placed_ = true;
   placing_limit_->stop();
@@ -217,7 +217,7 @@ void MainWindow::EndPlacing() {
 }
 
 // The corner of the frame on the screen, from the client's place as the X server has it.
-QPoint MainWindow::FrameCorner() const {
+QPoint TopLevelWindow::FrameCorner() const {
   const std::optional<QPoint> client = platform::ClientPositionOnScreen(this);
   return client ? *client - ClientOffset() : pos();
 }
@@ -230,7 +230,7 @@ QPoint MainWindow::FrameCorner() const {
 // be, and then a move to the same place seems to change nothing to it, so the move goes to the
 // window itself. Without a window manager no frame comes: the window stays as it was put, and a
 // window manager started later finds it placed.
-void MainWindow::PlaceInFrame() {
+void TopLevelWindow::PlaceInFrame() {
   FitFrame();
   if (!placing_ || !InNormalState() || !platform::ViewableOnScreen(this)) return;
   if (frame_extra_.isEmpty() && !platform::FrameExtents(this)) {
@@ -248,7 +248,7 @@ void MainWindow::PlaceInFrame() {
 // it has its own size again. The window manager restores the size and the place itself, some
 // time after the state has changed: a resize meanwhile would send the maximised place along, so
 // the window lets it settle first.
-void MainWindow::changeEvent(QEvent* event) {
+void TopLevelWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) settling_->start();
 }
@@ -256,7 +256,7 @@ void MainWindow::changeEvent(QEvent* event) {
 // The size is read from the X server, where there is one: the toolkit's own idea of it lags
 // behind, and a window manager ignores requests while the user still drags the border, telling
 // nothing afterwards. So until the size is right the window asks again now and then.
-void MainWindow::KeepClientSize() {
+void TopLevelWindow::KeepClientSize() {
   if (!fixed_frame_ || !InNormalState() || settling_->isActive()) return;
   const QSize actual = platform::ClientSizeOnScreen(this).value_or(size());
   if (actual == ClientSize()) return;
@@ -264,6 +264,6 @@ void MainWindow::KeepClientSize() {
   if (++size_checks_ < kSizeChecks) size_check_->start();
 }
 
-bool MainWindow::focusNextPrevChild(bool next) { return MoveFocus(id_, next); }
+bool TopLevelWindow::focusNextPrevChild(bool next) { return MoveFocus(id_, next); }
 
 }  // namespace vorlanta

@@ -7,6 +7,6 @@ namespace vorlanta {
 // Vorlanta's program: its window definition and the window its start loads, the runtime's kinds
 // of control with its own code box, its routines, the roles of its controls, and its globals.
 // The HTML view and the preview come from above.
-ProgramParts StandardParts();
+ProgramParts VorlantaParts();
 
 }  // namespace vorlanta

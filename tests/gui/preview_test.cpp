@@ -100,6 +100,18 @@ QString PreviewTextWith(const QString& part) {
   return text;
 }
 
+// What `script` gives in the page once it gives `wanted` (a file the page reads may come after
+// its text); what it gives after 10 s otherwise.
+QString InPageOnceItIs(const QString& script, const QString& wanted) {
+  QString value;
+  for (int tries = 0; tries < 200; ++tries) {
+    value = RunInPage(script);
+    if (value == wanted) break;
+    QTest::qWait(50);
+  }
+  return value;
+}
+
 const QString kCannotWrite = QString::fromUtf8("无法写入预览页面");
 
 // The page goes into the user's own folder where this user may not write it beside the
@@ -127,7 +139,8 @@ TEST_F(PreviewTest, APageThisUserMayNotWriteGoesIntoTheUsersOwnFolder) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_TRUE(
       PreviewTextWith(QString::fromUtf8("用户的")).contains(QString::fromUtf8("发光 & 𠀋")));
-  EXPECT_EQ(RunInPage(QStringLiteral("getComputedStyle(document.getElementById('t')).color")),
+  EXPECT_EQ(InPageOnceItIs(QStringLiteral("getComputedStyle(document.getElementById('t')).color"),
+                           QStringLiteral("rgb(1, 2, 3)")),
             QStringLiteral("rgb(1, 2, 3)"))
       << "a file beside the page is read beside the page";
 

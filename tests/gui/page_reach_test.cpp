@@ -189,6 +189,11 @@ TEST_F(PageReachTest, NoLocalFileOutsideThePagesFolderCanBeReadOrShown) {
                                    "').then(r => r.text()).then(t => document.title = t);"
                                    "</script><p>page</p>")));
   EXPECT_TRUE(PageSays(kAllPartsSettled)) << "every frame loaded or refused";
+  // The page's load event may come before its frames show their files (as in the slower build
+  // under the sanitizers), so the frames are read once the folder's own file shows.
+  EXPECT_TRUE(PageSays(QStringLiteral(
+      "document.querySelector('iframe').contentDocument?.body?.textContent === 'beside-line'")))
+      << "the folder's own file shows";
   // What each frame shows, as far as a script of the page's could read it.
   const QString frames = RunInPage(QStringLiteral(
       "Array.from(document.querySelectorAll('iframe, object')).map(frame => {"

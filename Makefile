@@ -104,7 +104,7 @@ bench_run = { $(2); echo $$? > $(BENCH_RESULTS)/$(1).status; } | tee $(BENCH_RES
 bench: deps-test
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WITH_TESTS) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS) --target markup_bench preview_bench narrow_codec_bench \
-	  memory_bench edit_box_bench vorlanta vorlanta-markup
+	  memory_bench edit_box_bench vorlanta vorlanta-markup e2e_control_places
 	rm -rf $(BENCH_RESULTS) && mkdir -p $(BENCH_RESULTS) && cat /proc/loadavg > $(BENCH_RESULTS)/load-start
 	$(call bench_run,markup,$(BUILD)/bench/markup_bench)
 	$(call bench_run,narrow_codec,$(BUILD)/bench/narrow_codec_bench)
@@ -113,6 +113,7 @@ bench: deps-test
 	$(call bench_run,startup,$(X_SERVER) python3 bench/startup_bench.py $(BUILD)/vorlanta)
 	$(call bench_run,preview,$(X_SERVER) $(BUILD)/bench/preview_bench)
 	$(call bench_run,memory,$(X_SERVER) $(BUILD)/bench/memory_bench)
+	$(call bench_run,trace,python3 bench/keystroke_trace.py $(BUILD)/vorlanta $(BUILD)/tests/e2e/e2e_control_places)
 	python3 bench/summary.py $(BENCH_RESULTS) bench/RESULTS.md
 
 # The program in its own writable folder <prefix>/lib/vorlanta, linked from <prefix>/bin, with

@@ -20,6 +20,7 @@ ORDER = [
     "Keystroke to code box updated",
     "Keystroke to preview painted",
     "Keystroke to the page's script done",
+    "Where a keystroke's time goes",
     "Reload in a bare view",
     "Burst of 200 keys",
     "Long line and large paste",
@@ -44,6 +45,13 @@ LEGEND = {
                                            "that showed the change in place had ended (the "
                                            "program's share of the keystroke; the engine's "
                                            "layout and paint of the frame follow it).",
+    "Where a keystroke's time goes": "the web engine's own trace of its page process while one "
+                                     "key is typed at the end of 1 MB of input in the built "
+                                     "program (under its own X server and window manager), "
+                                     "after a first key: the time of each kind of work on the "
+                                     "page's main thread. The frame's raster, the display "
+                                     "compositor and the view's hand-over come after it and are "
+                                     "the rest of the painted preview's time.",
     "Reload in a bare view": "a web view with the engine's defaults and none of the program's "
                              "code, the preview's size, reloading a file of the glow markup "
                              "that the preview shows, one letter longer each time: from the "

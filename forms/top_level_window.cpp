@@ -161,6 +161,10 @@ void TopLevelWindow::FitFrame() {
   frame_extra_ = extra;
   SetClientSize();
   move(corner_);
+  // A window manager may pass over a request made while it takes the window in (weston's does,
+  // at times): the size is looked at again until it is the one asked for.
+  size_checks_ = 0;
+  size_check_->start();
 }
 
 void TopLevelWindow::closeEvent(QCloseEvent* event) {

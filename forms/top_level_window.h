@@ -63,10 +63,10 @@ class TopLevelWindow : public QWidget {
   bool fixed_frame_;  // the user cannot resize it by its border
   bool movable_;      // the user can move it by its title bar
   QSize outer_size_;
-  QPoint corner_;         // where the outer rectangle was placed
-  QSize frame_extra_;     // outer size less client size, as the window manager draws it
-  bool placing_ = false;  // from the first show until the frame lies at its place
-  bool placed_ = false;   // placing is over, for good
+  QPoint corner_;            // where the outer rectangle was placed
+  QSize frame_extra_{0, 0};  // outer size less client size, as the window manager draws it
+  bool placing_ = false;     // from the first show until the frame lies at its place
+  bool placed_ = false;      // placing is over, for good
   int placing_moves_ = 0;
   QTimer* placing_limit_;
   platform::FrameExtentsWatch* extents_watch_;

@@ -147,13 +147,15 @@ deb: deps-deb
 	lintian --pedantic --fail-on error,warning vorlanta_$(DEB_VERSION)_amd64.changes
 
 # The package end to end: built, installed with apt, used by a normal user and the superuser on
-# a virtual display, and purged. It installs and removes packages on this machine, so it is meant
+# a virtual display, and purged. The harness clicks the controls where the window definition puts
+# them, as the package's own build prints them. It installs and removes packages on this machine, so it is meant
 # for a fresh Debian 12 root, where nothing else is at stake.
 AS_ROOT = $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 package-test: deb
 	@scripts/install-deps.sh package-test
-	$(AS_ROOT) tests/package/package_test.sh vorlanta_$(DEB_VERSION)_amd64.deb
+	$(AS_ROOT) tests/package/package_test.sh vorlanta_$(DEB_VERSION)_amd64.deb \
+	  debian/build/tests/e2e/e2e_control_places
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

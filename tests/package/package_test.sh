@@ -4,10 +4,16 @@
 # normal user and by the superuser (tests/package/test_package.py); then purged, after which
 # nothing of it is left under /usr and dpkg warned of no folder left behind. It installs and
 # removes packages on this machine: meant for a fresh Debian 12 root. Run as the superuser.
-# Argument: the package file.
+# Arguments: the package file, and the tool of the package's build that prints where the window's
+# controls are (tests/e2e/control_places.cpp), for the harness to click them.
 set -euo pipefail
 deb="$(realpath "$1")"
 here="$(dirname "$(realpath "$0")")"
+[ -x "${2:-}" ] || {
+  echo "package test: the control places tool '${2:-}' was not built (a build without tests?)" >&2
+  exit 2
+}
+export VORLANTA_CONTROL_PLACES="$(realpath "$2")"
 [ "$(id -u)" -eq 0 ] || { echo "package test: run it as the superuser" >&2; exit 2; }
 export DEBIAN_FRONTEND=noninteractive
 failures=0

@@ -51,7 +51,7 @@ class InstalledProgram(unittest.TestCase):
         with Session(PROGRAM, installed=True, user=user) as s:
             s.wait_for_preview("Vorlanta是一款新手站长必备的实用的工具 "
                                "它可以使你避免为了要找某种文字颜色代码而无从下手。")
-            s.click("input")
+            s.click("input-box")
             type_into_the_input_box(s, TYPED)
             s.wait_for_page(markup(TYPED))
             s.wait_for_preview(TYPED)

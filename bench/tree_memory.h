@@ -60,35 +60,34 @@ inline std::vector<pid_t> TreeOf(pid_t root) {
   return tree;
 }
 
-// This process's tree, or another's; the trees below `leaving_out` (processes this one started
-// to compare with) are not counted.
-inline Memory TreeMemory(pid_t root = getpid(), const std::vector<pid_t>& leaving_out = {}) {
+// The processes of this process's tree, or another's, but those of the trees below
+// `leaving_out` (processes this one started to compare with).
+inline std::vector<pid_t> CountedTree(pid_t root, const std::vector<pid_t>& leaving_out) {
   std::vector<pid_t> left_out;
   for (const pid_t other : leaving_out) {
     const std::vector<pid_t> below = TreeOf(other);
     left_out.insert(left_out.end(), below.begin(), below.end());
   }
+  std::vector<pid_t> counted = TreeOf(root);
+  std::erase_if(counted, [&](pid_t process) {
+    return std::find(left_out.begin(), left_out.end(), process) != left_out.end();
+  });
+  return counted;
+}
+
+// The memory of those processes, summed.
+inline Memory TreeMemory(pid_t root = getpid(), const std::vector<pid_t>& leaving_out = {}) {
   Memory sum;
-  for (const pid_t process : TreeOf(root)) {
-    if (std::find(left_out.begin(), left_out.end(), process) == left_out.end()) {
-      sum += ProcessMemory(process);
-    }
-  }
+  for (const pid_t process : CountedTree(root, leaving_out)) sum += ProcessMemory(process);
   return sum;
 }
 
-// Each process of the tree by what it is, with its anonymous memory: "vorlanta 48, renderer 12,
+// Each of those processes by what it is, with its anonymous memory: "program 48, renderer 12,
 // gpu-process 3, utility 2": where the tree's memory is held.
 inline std::string TreeBreakdown(pid_t root = getpid(),
                                  const std::vector<pid_t>& leaving_out = {}) {
-  std::vector<pid_t> left_out;
-  for (const pid_t other : leaving_out) {
-    const std::vector<pid_t> below = TreeOf(other);
-    left_out.insert(left_out.end(), below.begin(), below.end());
-  }
   std::string parts;
-  for (const pid_t process : TreeOf(root)) {
-    if (std::find(left_out.begin(), left_out.end(), process) != left_out.end()) continue;
+  for (const pid_t process : CountedTree(root, leaving_out)) {
     std::ifstream command_line(ProcessFilePath(process, "cmdline"), std::ios::binary);
     const std::string arguments((std::istreambuf_iterator<char>(command_line)),
                                 std::istreambuf_iterator<char>());

@@ -35,5 +35,7 @@ int main(int /*argc*/, char* argv[]) {
   const int status = vorlanta::StartProgram(parts);
   vorlanta::ShutDown();
   vorlanta::platform::KeepClipboardAfterExit();
-  return status;
+  // The process ends here, as on every other way out: the web engine's threads are still at work
+  // while the toolkit would tear itself down, and a teardown racing them can end in a crash.
+  vorlanta::EndProgram(status);
 }

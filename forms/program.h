@@ -26,7 +26,8 @@ void ShutDown();
 // Shows the run-time error box and ends the program with status -1.
 [[noreturn]] void ReportRuntimeError(const Text& message, std::int32_t code);
 
-// Runs the shut-down and ends the process with the status.
+// Runs the shut-down and ends the process with the status, without the toolkit's own teardown;
+// the web engine's helper processes end with it.
 [[noreturn]] void EndProgram(int status);
 
 }  // namespace vorlanta

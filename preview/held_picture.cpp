@@ -34,6 +34,10 @@ HeldPicture::HeldPicture(QWebEngineView* view) : QObject(view), view_(view) {
   connect(&at_the_latest_, &QTimer::timeout, this, &HeldPicture::Drop);
 }
 
+// The view goes before its parent, and the picture lies in that parent: left behind, it would
+// paint a pixmap that is gone.
+HeldPicture::~HeldPicture() { delete picture_; }
+
 void HeldPicture::Hold() {
   ++releases_;  // a release under way is for a page that is no longer the one coming
   at_the_latest_.stop();

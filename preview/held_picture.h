@@ -18,6 +18,10 @@ class HeldPicture : public QObject {
  public:
   // Over this view, in its parent; a child of the view.
   explicit HeldPicture(QWebEngineView* view);
+  // The picture goes with its holder: it paints the holder's pixmap.
+  ~HeldPicture() override;
+  HeldPicture(const HeldPicture&) = delete;
+  HeldPicture& operator=(const HeldPicture&) = delete;
 
   // Lays the picture of what the view shows now over it, unless one is laid there already (that
   // of the page before the load under way).
